@@ -1,0 +1,21 @@
+// The eighteen scene entries; each draws the whole frame for its local time in patterns.
+#pragma once
+
+void scene_01(float t);
+void scene_02(float t);
+void scene_03(float t);
+void scene_04(float t);
+void scene_05(float t);
+void scene_06(float t);
+void scene_07(float t);
+void scene_08(float t);
+void scene_09(float t);
+void scene_10(float t);
+void scene_11(float t);
+void scene_12(float t);
+void scene_13(float t);
+void scene_14(float t);
+void scene_15(float t);
+void scene_16(float t);
+void scene_17(float t);
+void scene_18(float t);

@@ -1,0 +1,161 @@
+#include "shell/audio.h"
+#include <SDL.h>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <mpg123.h>
+
+enum { max_streams = 4, device_samples = 1024 };
+
+struct stream {
+    mpg123_handle *decoder;   // null: a free slot
+    std::atomic<bool> playing;
+    bool loop;
+};
+
+static stream streams[max_streams];
+static SDL_AudioDeviceID device;
+static int output_rate;
+static int last_error;
+static unsigned char decode_buffer[device_samples * 4 * 4];
+
+static int fail(int code) {
+    last_error = code;
+    return 0;
+}
+
+static stream *find(uint32_t handle) {
+    if (handle < 1 || handle > max_streams || !streams[handle - 1].decoder) return nullptr;
+    return &streams[handle - 1];
+}
+
+// Decodes len bytes of 16-bit stereo into buf. At the end a looping stream starts over from
+// its first sample (the decoder trims the encoder's padding, so the seam is clean); any other
+// stream stops and the rest of buf is silence.
+static void decode(stream &s, unsigned char *buf, size_t len) {
+    size_t filled = 0;
+    for (int tries = 0; filled < len && tries < 64; tries++) {
+        size_t done = 0;
+        int result = mpg123_read(s.decoder, buf + filled, len - filled, &done);
+        filled += done;
+        if (result == MPG123_OK || result == MPG123_NEW_FORMAT) continue;
+        if (result == MPG123_DONE && s.loop && mpg123_seek(s.decoder, 0, SEEK_SET) >= 0) continue;
+        break;
+    }
+    if (filled < len) {
+        s.playing = false;
+        memset(buf + filled, 0, len - filled);
+    }
+}
+
+// SDL's audio thread: mixes the playing streams into the device buffer.
+static void fill_device(void *, Uint8 *out, int len) {
+    memset(out, 0, len);
+    if (len > (int)sizeof decode_buffer) len = sizeof decode_buffer;
+    Sint16 *mix = (Sint16 *)out;
+    const Sint16 *in = (const Sint16 *)decode_buffer;
+    for (stream &s : streams) {
+        if (!s.decoder || !s.playing) continue;
+        decode(s, decode_buffer, len);
+        for (int i = 0; i < len / 2; i++) {
+            int v = mix[i] + in[i];
+            mix[i] = (Sint16)(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
+        }
+    }
+}
+
+uint32_t audio_version() { return audio_version_word; }
+
+int audio_init(int device_index, int freq, uint32_t) {
+    if (device) return fail(audio_error_already);
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(audio_error_driver);
+    const char *name = device_index < 0 ? nullptr : SDL_GetAudioDeviceName(device_index, 0);
+    SDL_AudioSpec want, have;
+    SDL_zero(want);
+    want.freq = freq;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = device_samples;
+    want.callback = fill_device;
+    device = freq > 0 && (device_index < 0 || name) ? SDL_OpenAudioDevice(name, 0, &want, &have, 0) : 0;
+    if (!device) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return fail(audio_error_device);
+    }
+    output_rate = freq;
+    mpg123_init();
+    last_error = audio_ok;
+    return 1;
+}
+
+uint32_t audio_stream_create_file(const char *path, uint32_t) {
+    if (!device) return fail(audio_error_init);
+    int slot = 0;
+    while (slot < max_streams && streams[slot].decoder) slot++;
+    if (slot == max_streams) return fail(audio_error_mem);
+    FILE *probe = fopen(path, "rb");
+    if (!probe) return fail(audio_error_fileopen);
+    fclose(probe);
+
+    mpg123_handle *decoder = mpg123_new(nullptr, nullptr);
+    if (!decoder) return fail(audio_error_mem);
+    mpg123_param(decoder, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_FORCE_STEREO | MPG123_GAPLESS, 0);
+    mpg123_format_none(decoder);
+    mpg123_format(decoder, output_rate, MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    long rate;
+    int channels, encoding;
+    // Opening reads the first frame: a file that is not MPEG audio fails here, not later.
+    if (mpg123_open(decoder, path) != MPG123_OK ||
+        mpg123_getformat(decoder, &rate, &channels, &encoding) != MPG123_OK) {
+        mpg123_delete(decoder);
+        return fail(audio_error_format);
+    }
+    SDL_LockAudioDevice(device);
+    streams[slot].decoder = decoder;
+    streams[slot].playing = false;
+    streams[slot].loop = false;
+    SDL_UnlockAudioDevice(device);
+    last_error = audio_ok;
+    return slot + 1;
+}
+
+int audio_start() {
+    if (!device) return fail(audio_error_init);
+    SDL_PauseAudioDevice(device, 0);
+    last_error = audio_ok;
+    return 1;
+}
+
+int audio_stream_play(uint32_t handle, int flush, uint32_t flags) {
+    stream *s = find(handle);
+    if (!s) return fail(audio_error_handle);
+    SDL_LockAudioDevice(device);
+    if (flush) mpg123_seek(s->decoder, 0, SEEK_SET);
+    s->loop = (flags & audio_loop) != 0;
+    s->playing = true;
+    SDL_UnlockAudioDevice(device);
+    last_error = audio_ok;
+    return 1;
+}
+
+int audio_channel_is_active(uint32_t handle) {
+    stream *s = find(handle);
+    return s && s->playing ? 1 : 0;
+}
+
+int audio_error_code() { return last_error; }
+
+int audio_free() {
+    if (!device) return fail(audio_error_init);
+    SDL_CloseAudioDevice(device);  // waits for the audio thread to leave fill_device
+    device = 0;
+    for (stream &s : streams) {
+        if (s.decoder) mpg123_delete(s.decoder);
+        s.decoder = nullptr;
+        s.playing = false;
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    last_error = audio_ok;
+    return 1;
+}

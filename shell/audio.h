@@ -1,0 +1,35 @@
+// The audio layer: MP3 streams decoded by libmpg123 and played through SDL2's audio
+// subsystem (only SDL_INIT_AUDIO: no SDL window or events). Calls return 0 on failure and
+// leave an error code for audio_error_code(). Decoding runs on SDL's audio thread, a few
+// frames at a time as the device asks for them, so the caller's frame loop never waits on it.
+#pragma once
+#include <cstdint>
+
+enum {
+    audio_version_word = 0x80000,
+    audio_loop = 4,  // stream flag: restart at the beginning when the end is reached
+};
+
+enum audio_error {
+    audio_ok = 0,
+    audio_error_mem = 1,       // out of memory or stream slots
+    audio_error_fileopen = 2,  // the file cannot be opened
+    audio_error_driver = 3,    // no audio driver could be started
+    audio_error_handle = 5,    // not a valid stream handle
+    audio_error_format = 6,    // the file is not a decodable MP3 stream
+    audio_error_init = 8,      // audio_init has not succeeded
+    audio_error_already = 14,  // audio_init was already called
+    audio_error_device = 23,   // the output device cannot be opened
+};
+
+uint32_t audio_version();
+// device -1 is the default output; freq is the output rate in Hz; flags are unused.
+int audio_init(int device, int freq, uint32_t flags);
+// A stream of the file, or 0. The file is opened and checked now, decoded as it plays.
+uint32_t audio_stream_create_file(const char *path, uint32_t flags);
+int audio_start();
+int audio_stream_play(uint32_t handle, int flush, uint32_t flags);
+// Non-zero while the stream plays; 0 for handle 0, an unknown handle, or a stopped stream.
+int audio_channel_is_active(uint32_t handle);
+int audio_error_code();
+int audio_free();

@@ -1,0 +1,11 @@
+// The demo clock: a monotonic counter turned into pattern time (16 beats at 139 BPM).
+#pragma once
+#include <cstdint>
+
+extern int64_t clock_start;
+extern int64_t clock_frequency;
+
+int64_t read_counter();
+void start_clock();
+// Patterns since start_clock, in double precision and rounded to a float.
+float clock_demo_time();

@@ -1,0 +1,167 @@
+// The window and the 640 x 480 frame.
+//
+// The demo wants a 640 x 480 full-screen mode, which most X servers today cannot switch to
+// (freeglut changes modes only through XF86VidMode). So the game mode is used only when GLUT
+// can really enter it; otherwise a full-screen window at the desktop's size is opened. Either
+// way the scenes draw into a 640 x 480 framebuffer object exactly as into a 640 x 480 window,
+// and each finished frame is blitted into the window, scaled with its 4:3 shape kept.
+#include "shell/display.h"
+#include "shell/audio.h"
+#include "shell/gl.h"
+#include <GL/glext.h>
+#include <cstdlib>
+#include <cstring>
+
+static int window_width = frame_width, window_height = frame_height;
+static bool offscreen;
+static GLuint frame_fbo;
+
+static PFNGLGENFRAMEBUFFERSPROC gen_framebuffers;
+static PFNGLBINDFRAMEBUFFERPROC bind_framebuffer;
+static PFNGLGENRENDERBUFFERSPROC gen_renderbuffers;
+static PFNGLBINDRENDERBUFFERPROC bind_renderbuffer;
+static PFNGLRENDERBUFFERSTORAGEPROC renderbuffer_storage;
+static PFNGLFRAMEBUFFERRENDERBUFFERPROC framebuffer_renderbuffer;
+static PFNGLCHECKFRAMEBUFFERSTATUSPROC check_framebuffer_status;
+static PFNGLBLITFRAMEBUFFERPROC blit_framebuffer;
+
+void setup_display() {
+    glutInitDisplayMode(18);  // RGBA, double buffer, depth
+    glutGameModeString("640x480:32");
+    bool game_mode = glutGameModeGet(GLUT_GAME_MODE_POSSIBLE) && glutEnterGameMode() &&
+                     glutGameModeGet(GLUT_GAME_MODE_ACTIVE);
+    if (!game_mode) {
+        glutInitWindowPosition(0, 0);
+        glutInitWindowSize(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
+        glutCreateWindow("demo");
+        glutFullScreen();
+    }
+    glutSetCursor(GLUT_CURSOR_NONE);
+    create_frame();
+}
+
+static bool has_extension(const char *name) {
+    const char *list = (const char *)glGetString(GL_EXTENSIONS);
+    size_t length = strlen(name);
+    for (const char *p = list; p && (p = strstr(p, name)); p += length)
+        if ((p == list || p[-1] == ' ') && (p[length] == ' ' || p[length] == 0)) return true;
+    return false;
+}
+
+template <class F> static bool lookup(F &f, const char *name, const char *ext_name) {
+    f = (F)glutGetProcAddress(name);
+    if (!f) f = (F)glutGetProcAddress(ext_name);
+    return f != nullptr;
+}
+
+bool create_frame() {
+    bool core = has_extension("GL_ARB_framebuffer_object");
+    bool ext = has_extension("GL_EXT_framebuffer_object") && has_extension("GL_EXT_framebuffer_blit");
+    if (!core && !ext) return false;
+    bool found = lookup(gen_framebuffers, "glGenFramebuffers", "glGenFramebuffersEXT") &&
+                 lookup(bind_framebuffer, "glBindFramebuffer", "glBindFramebufferEXT") &&
+                 lookup(gen_renderbuffers, "glGenRenderbuffers", "glGenRenderbuffersEXT") &&
+                 lookup(bind_renderbuffer, "glBindRenderbuffer", "glBindRenderbufferEXT") &&
+                 lookup(renderbuffer_storage, "glRenderbufferStorage", "glRenderbufferStorageEXT") &&
+                 lookup(framebuffer_renderbuffer, "glFramebufferRenderbuffer",
+                        "glFramebufferRenderbufferEXT") &&
+                 lookup(check_framebuffer_status, "glCheckFramebufferStatus",
+                        "glCheckFramebufferStatusEXT") &&
+                 lookup(blit_framebuffer, "glBlitFramebuffer", "glBlitFramebufferEXT");
+    if (!found) return false;
+
+    GLuint buffers[2];
+    gen_renderbuffers(2, buffers);
+    bind_renderbuffer(GL_RENDERBUFFER, buffers[0]);
+    renderbuffer_storage(GL_RENDERBUFFER, GL_RGB8, frame_width, frame_height);
+    bind_renderbuffer(GL_RENDERBUFFER, buffers[1]);
+    renderbuffer_storage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, frame_width, frame_height);
+    bind_renderbuffer(GL_RENDERBUFFER, 0);
+    gen_framebuffers(1, &frame_fbo);
+    bind_framebuffer(GL_FRAMEBUFFER, frame_fbo);
+    framebuffer_renderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
+    framebuffer_renderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+    if (check_framebuffer_status(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        bind_framebuffer(GL_FRAMEBUFFER, 0);
+        while (glGetError() != GL_NO_ERROR) {}
+        return false;
+    }
+    offscreen = true;
+    glViewport(0, 0, frame_width, frame_height);
+    return true;
+}
+
+bool frame_is_offscreen() { return offscreen; }
+
+frame_rect fit_frame(int width, int height) {
+    if (width <= 0 || height <= 0) return {0, 0, 0, 0};
+    // The largest 4:3 box that fits, centred; bars fill the rest.
+    int w = width < height * 4 / 3 ? width : height * 4 / 3;
+    int h = w * 3 / 4;
+    return {(width - w) / 2, (height - h) / 2, w, h};
+}
+
+void present_frame() {
+    if (!offscreen) return;
+    frame_rect r = fit_frame(window_width, window_height);
+    // The scene's attribute state is still in force here: save what the clear and the blit
+    // obey, so the frame's state stays exactly as the scene left it.
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
+    bind_framebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (r.width != window_width || r.height != window_height) {
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    bool same_size = r.width == frame_width && r.height == frame_height;
+    blit_framebuffer(0, 0, frame_width, frame_height, r.x, r.y, r.x + r.width, r.y + r.height,
+                     GL_COLOR_BUFFER_BIT, same_size ? GL_NEAREST : GL_LINEAR);
+    bind_framebuffer(GL_FRAMEBUFFER, frame_fbo);
+    glPopAttrib();
+}
+
+void on_reshape(int width, int height) {
+    window_width = width;
+    window_height = height;
+    // Off screen, the window's size only decides the scaling: the scenes' viewport is the frame.
+    if (offscreen) glViewport(0, 0, frame_width, frame_height);
+    else glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(90, 1.2, 0.1, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void on_key(unsigned char key, int, int) {
+    if (key != 27) return;
+    audio_free();
+    exit(0);
+}
+
+void read_frame(unsigned char *rgb) {
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glReadPixels(0, 0, frame_width, frame_height, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+    // GL reads the bottom row first; the image is stored top row first.
+    const int row = frame_width * 3;
+    unsigned char swap[row];
+    for (int y = 0; y < frame_height / 2; y++) {
+        unsigned char *a = rgb + y * row, *b = rgb + (frame_height - 1 - y) * row;
+        memcpy(swap, a, row);
+        memcpy(a, b, row);
+        memcpy(b, swap, row);
+    }
+    glPopClientAttrib();
+}
+
+void open_render_window(int *argc, char **argv, const char *title) {
+    glutInit(argc, argv);
+    glutInitDisplayMode(18);
+    glutInitWindowSize(frame_width, frame_height);
+    glutCreateWindow(title);
+    create_frame();
+    on_reshape(frame_width, frame_height);
+}

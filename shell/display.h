@@ -1,0 +1,25 @@
+// The window, the 640 x 480 frame the scenes draw into, and the GLUT callbacks for size and keys.
+#pragma once
+
+enum { frame_width = 640, frame_height = 480 };
+
+void setup_display();
+void on_reshape(int width, int height);
+void on_key(unsigned char key, int x, int y);
+
+// Scenes draw into a 640 x 480 off-screen frame when framebuffer objects exist; after each
+// frame it is scaled into the window with its 4:3 shape kept. Without them, into the window.
+bool create_frame();
+void present_frame();
+bool frame_is_offscreen();
+
+// Where a frame of frame_width x frame_height lands in a window, 4:3 kept, centred.
+struct frame_rect { int x, y, width, height; };
+frame_rect fit_frame(int window_width, int window_height);
+
+// Copies the current frame into rgb (frame_width x frame_height x 3 bytes, top row first).
+void read_frame(unsigned char *rgb);
+
+// For tools and tests: GLUT, a 640 x 480 window with the demo's display mode, the frame and
+// the projection of on_reshape. Nothing is shown full screen and no sound device is opened.
+void open_render_window(int *argc, char **argv, const char *title);

@@ -1,0 +1,83 @@
+#include "shell/timeline.h"
+#include "scenes/scenes.h"
+#include "shell/audio.h"
+#include "shell/clock.h"
+#include "shell/display.h"
+#include "shell/gl.h"
+#include "shell/music.h"
+#include <cstdio>
+#include <cstdlib>
+
+float demo_time;
+
+// Upper bound of each range (the lower bound is the row before's), the scene and its time
+// offset. Between 32 and 34 the greetings scene keeps running under the glow mesh.
+struct timeline_row { float upper; scene_entry first; float first_offset;
+                      scene_entry second; float second_offset; };
+
+static const timeline_row timeline[] = {
+    {8.0f, scene_01, 0.0f, nullptr, 0.0f},
+    {10.0f, scene_02, 8.0f, nullptr, 0.0f},
+    {11.5f, scene_03, 10.0f, nullptr, 0.0f},
+    {14.0f, scene_04, 12.0f, nullptr, 0.0f},
+    {16.0f, scene_05, 14.0f, nullptr, 0.0f},
+    {18.0f, scene_06, 16.0f, nullptr, 0.0f},
+    {20.0f, scene_07, 18.0f, nullptr, 0.0f},
+    {22.0f, scene_08, 20.0f, nullptr, 0.0f},
+    {32.0f, scene_09, 22.0f, nullptr, 0.0f},
+    {34.0f, scene_09, 22.0f, scene_10, 32.0f},
+    {36.0f, scene_10, 32.0f, nullptr, 0.0f},
+    {38.0f, scene_11, 36.0f, nullptr, 0.0f},
+    {40.0f, scene_12, 38.0f, nullptr, 0.0f},
+    {42.0f, scene_13, 40.0f, nullptr, 0.0f},
+    {43.5f, scene_14, 42.0f, nullptr, 0.0f},
+    {48.0f, scene_15, 44.0f, nullptr, 0.0f},
+    {50.0f, scene_16, 48.0f, nullptr, 0.0f},
+    {52.0f, scene_17, 50.0f, nullptr, 0.0f},
+    {54.5f, scene_18, 52.0f, nullptr, 0.0f},
+};
+
+int timeline_lookup(float time, scene_call calls[2]) {
+    for (const timeline_row &row : timeline) {
+        if (!(row.upper > time)) continue;
+        calls[0] = {row.first, time - row.first_offset};
+        if (!row.second) return 1;
+        calls[1] = {row.second, time - row.second_offset};
+        return 2;
+    }
+    return 0;  // exactly 54.5: nothing is drawn
+}
+
+const char *gl_error_name(unsigned error) {
+    switch (error) {
+    case GL_NO_ERROR: return nullptr;
+    case GL_INVALID_ENUM: return "GL_INVALID_ENUM";
+    case GL_INVALID_VALUE: return "GL_INVALID_VALUE";
+    case GL_INVALID_OPERATION: return "GL_INVALID_OPERATION";
+    case GL_STACK_OVERFLOW: return "GL_STACK_OVERFLOW";
+    case GL_STACK_UNDERFLOW: return "GL_STACK_UNDERFLOW";
+    case GL_OUT_OF_MEMORY: return "GL_OUT_OF_MEMORY";
+    default: return "UNKNOWN";
+    }
+}
+
+void draw_frame(float time) {
+    scene_call calls[2];
+    int count = timeline_lookup(time, calls);
+    for (int i = 0; i < count; i++) calls[i].entry(calls[i].local_time);
+    // One error flag per frame; any others stay set and show on later frames.
+    if (const char *name = gl_error_name(glGetError())) printf("\n%s\n", name);
+}
+
+void on_display() {
+    demo_time = clock_demo_time();
+    glPushAttrib(0xFFFFF);
+    glColor3f(1, 1, 1);
+    if (!audio_channel_is_active(music_stream)) exit(0);
+    if (demo_time > 54.5f) exit(0);
+    draw_frame(demo_time);
+    present_frame();
+    glutSwapBuffers();
+    glutPostRedisplay();
+    glPopAttrib();
+}

@@ -1,0 +1,17 @@
+// The scene timeline and one frame's drawing.
+#pragma once
+
+extern float demo_time;
+
+typedef void (*scene_entry)(float t);
+struct scene_call { scene_entry entry; float local_time; };
+
+// The scene calls for a demo time, in drawing order; returns how many (0, 1 or 2).
+int timeline_lookup(float time, scene_call calls[2]);
+// The name printed for a glGetError result, or nullptr for no error.
+const char *gl_error_name(unsigned error);
+
+// One frame for a demo time: the scenes of the timeline, then the error report. The demo's
+// display callback and the offline tools both draw through this.
+void draw_frame(float time);
+void on_display();

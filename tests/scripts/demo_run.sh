@@ -1,0 +1,42 @@
+# The demo under Xvfb with SDL's dummy audio driver: it starts, fills the screen, ignores keys
+# other than Escape, and Escape ends it with status 0.
+# Usage: demo_run.sh DEMO MUSIC.mp3 DATA_DIR WxH
+set -u
+demo=$1 music=$2 data=$3 size=$4
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb "$size"
+
+dir=$(mktemp -d)
+trap 'kill $xvfb_pid 2>/dev/null; kill $pid 2>/dev/null; rm -rf "$dir"' EXIT
+cp "$music" "$dir/tarsipel.mp3"
+ln -s "$data" "$dir/data"
+cd "$dir"
+SDL_AUDIODRIVER=dummy "$demo" >out.txt 2>err.txt &
+pid=$!
+
+# Start-up pauses two seconds before the clock starts; give it time to draw frames.
+sleep 4
+kill -0 $pid 2>/dev/null || fail "demo ended early: $(cat out.txt err.txt)"
+
+# The window covers the whole screen.
+width=${size%x*} height=${size#*x}
+xwininfo -root -children | grep -q "${width}x${height}+0+0" || \
+  { xwininfo -root -tree; fail "no ${size} window at 0,0"; }
+
+# Frames keep coming: the demo uses processor time while running.
+t1=$(awk '{print $14+$15}' /proc/$pid/stat); sleep 1; t2=$(awk '{print $14+$15}' /proc/$pid/stat)
+[ "$t2" -gt "$t1" ] || fail "demo drew no frames"
+
+# Keys go through XTEST to the window under the pointer, as a keyboard's would.
+xdotool mousemove 10 10
+xdotool key a A q Q space Return
+sleep 1
+kill -0 $pid 2>/dev/null || fail "a key other than Escape ended the demo"
+
+xdotool key Escape
+wait_gone $pid 10 || fail "Escape did not end the demo"
+wait $pid
+status=$?
+[ "$status" = 0 ] || fail "Escape: status $status"
+[ ! -s out.txt ] || fail "unexpected output: $(cat out.txt)"
+echo "demo at $size: started, kept running through keys, ended on Escape with status 0"
