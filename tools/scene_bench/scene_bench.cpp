@@ -1,0 +1,84 @@
+// scene-bench: the frame time of every scene, measured the way the demo runs it.
+//
+//   scene-bench [--scene N] [--stride K]
+//
+// Plays the show at 60 fps timestamps through the demo's start-up and frame function in a
+// 640 x 480 window (draw, blit to the window, swap, finish), and prints for each scene the
+// number of frames and their median and worst wall-clock time. --scene N measures only the
+// frames that draw scene N (1 to 18); --stride K measures every K-th frame of the run (the
+// frames in between are still drawn, so effects that carry state stay warm).
+#include "scenes/scenes.h"
+#include "shell/clock.h"
+#include "shell/display.h"
+#include "shell/gl.h"
+#include "shell/startup.h"
+#include "shell/timeline.h"
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+static const scene_entry scenes[18] = {scene_01, scene_02, scene_03, scene_04, scene_05, scene_06,
+                                       scene_07, scene_08, scene_09, scene_10, scene_11, scene_12,
+                                       scene_13, scene_14, scene_15, scene_16, scene_17, scene_18};
+
+// The scene a frame is counted under: the last one it draws (between 32 and 34, scene 10).
+static int scene_of(float time) {
+    scene_call calls[2];
+    int count = timeline_lookup(time, calls);
+    if (count == 0) return -1;
+    for (int i = 0; i < 18; i++)
+        if (scenes[i] == calls[count - 1].entry) return i;
+    return -1;
+}
+
+static double frame_ms(float time) {
+    int64_t start = read_counter();
+    glPushAttrib(0xFFFFF);
+    glColor3f(1, 1, 1);
+    draw_frame(time);
+    present_frame();
+    glutSwapBuffers();
+    glPopAttrib();
+    glFinish();
+    return (read_counter() - start) / 1e6;
+}
+
+int main(int argc, char **argv) {
+    int only = 0, stride = 1;
+    for (int i = 1; i < argc; i++) {
+        if (!strcmp(argv[i], "--scene") && i + 1 < argc) only = atoi(argv[++i]);
+        else if (!strcmp(argv[i], "--stride") && i + 1 < argc) stride = atoi(argv[++i]);
+        else return fprintf(stderr, "usage: scene-bench [--scene N] [--stride K]\n"), 2;
+    }
+    if (only < 0 || only > 18 || stride < 1)
+        return fprintf(stderr, "scene-bench: --scene takes 1 to 18, --stride 1 or more\n"), 2;
+
+    int glut_argc = 1;
+    open_render_window(&glut_argc, argv, "scene-bench");
+    load_assets();
+
+    const double step = 139.0 / 960.0 / 60.0;
+    const int frames = (int)(54.5 / step);
+    std::vector<double> times[18];
+    int last = -2;
+    for (int f = 0; f <= frames; f++) {
+        float time = (float)(f * step);
+        int scene = scene_of(time);
+        if (only && scene != only - 1) continue;
+        if (scene != last && scene >= 0) fprintf(stderr, "scene %d from %.3f\n", scene + 1, time);
+        last = scene;
+        double ms = frame_ms(time);
+        if (scene >= 0 && f % stride == 0) times[scene].push_back(ms);
+    }
+    printf("scene  frames  median_ms  worst_ms  median_fps\n");
+    for (int i = 0; i < 18; i++) {
+        std::vector<double> &t = times[i];
+        if (t.empty()) continue;
+        std::sort(t.begin(), t.end());
+        double median = t[t.size() / 2];
+        printf("%5d  %6zu  %9.2f  %8.2f  %10.1f\n", i + 1, t.size(), median, t.back(), 1000 / median);
+    }
+    return 0;
+}
