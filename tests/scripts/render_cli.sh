@@ -30,5 +30,9 @@ bad --out "$dir/x.png"
 bad
 bad --time 1 --out /nonexistent-folder/x.png
 bad --frames 3
+bad --video "$dir/v.mp4" --time 1 --out "$dir/x.png"
+bad --from 1 --to 2
+bad --video "$dir/v.mp4" --from 2 --to 1
+bad --video /nonexistent-folder/v.mp4
 "$render" --time 54.5 --out "$dir/end.png" 2>/dev/null || fail "54.5 refused"
 echo "demo-render writes 640x480 PNGs and refuses bad arguments"

@@ -2,17 +2,23 @@
 // function, and writes them as PNG files.
 //
 //   demo-render --time T --out FILE.png [--time T --out FILE.png ...]
+//   demo-render --video FILE.mp4 [--from T0] [--to T1]
 //
 // T is a demo time in patterns, 0 to 54.5. Frames are rendered in increasing time order in
 // one process. Before each one the renderer plays the frames of a 60 fps run over the quarter
 // pattern leading up to it, so that effects that carry state between frames look as they do
-// in a real run. Needs an X display for the GL context; never opens a sound device.
+// in a real run. --video renders every 60 fps frame from T0 to T1 (default the whole show)
+// and hands them to ffmpeg with the soundtrack "tarsipel.mp3" from the working directory, in
+// step with the pictures. Needs an X display for the GL context; never opens a sound device.
 #include "shell/display.h"
 #include "shell/startup.h"
 #include "shell/gl.h"
 #include "shell/timeline.h"
 #include "tools/support/png_out.h"
 #include <algorithm>
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -23,12 +29,14 @@
 #include <vector>
 
 struct request { double time; std::string out; };
+struct video_request { std::string out; double from = 0, to = 54.5; };
 
 static const double frame_step = 139.0 / 960.0 / 60.0;  // one 60 fps frame, in patterns
 static const double warm_up = 0.25;
 
 [[noreturn]] static void usage_error(const char *what, const char *value) {
-    fprintf(stderr, "demo-render: %s%s%s (usage: demo-render --time T --out FILE.png ...)\n",
+    fprintf(stderr, "demo-render: %s%s%s (usage: demo-render --time T --out FILE.png ... | "
+                    "--video FILE.mp4 [--from T0] [--to T1])\n",
             what, value ? " " : "", value ? value : "");
     exit(2);
 }
@@ -51,8 +59,9 @@ static void check_writable(const std::string &path) {
     }
 }
 
-static std::vector<request> parse_args(int argc, char **argv) {
+static std::vector<request> parse_args(int argc, char **argv, video_request &video) {
     std::vector<request> requests;
+    bool from_set = false, to_set = false;
     bool have_time = false;
     double time = 0;
     for (int i = 1; i < argc; i++) {
@@ -66,12 +75,24 @@ static std::vector<request> parse_args(int argc, char **argv) {
             if (!have_time) usage_error("--out without --time:", argv[i + 1]);
             requests.push_back({time, argv[++i]});
             have_time = false;
+        } else if (!strcmp(arg, "--video")) {
+            video.out = argv[++i];
+        } else if (!strcmp(arg, "--from")) {
+            video.from = parse_time(argv[++i]);
+            from_set = true;
+        } else if (!strcmp(arg, "--to")) {
+            video.to = parse_time(argv[++i]);
+            to_set = true;
         } else {
             usage_error("unknown argument", arg);
         }
     }
     if (have_time) usage_error("--time without --out", nullptr);
-    if (requests.empty()) usage_error("nothing to render", nullptr);
+    if (video.out.empty() && (from_set || to_set)) usage_error("--from and --to go with --video", nullptr);
+    if (!video.out.empty() && !requests.empty()) usage_error("--video goes alone, not with --time", nullptr);
+    if (!video.out.empty() && video.from >= video.to) usage_error("--from must be before --to", nullptr);
+    if (requests.empty() && video.out.empty()) usage_error("nothing to render", nullptr);
+    if (!video.out.empty()) check_writable(video.out);
     for (const request &r : requests) check_writable(r.out);
     std::stable_sort(requests.begin(), requests.end(),
                      [](const request &a, const request &b) { return a.time < b.time; });
@@ -86,17 +107,83 @@ static void render(double time) {
     glPopAttrib();
 }
 
+static unsigned char rgb[frame_width * frame_height * 3];
+
+static void warm_up_to(double time) {
+    int frames = (int)std::floor(std::min(time, warm_up) / frame_step);
+    for (int k = frames; k >= 1; k--) render(time - k * frame_step);
+}
+
+// Starts ffmpeg reading raw 640 x 480 RGB frames at 60 fps from a pipe; the arguments go to
+// it as a list, never through a shell.
+static FILE *start_encoder(const video_request &v, pid_t *pid) {
+    int fds[2];
+    if (pipe(fds) != 0) return nullptr;
+    std::string size = std::to_string(frame_width) + "x" + std::to_string(frame_height);
+    std::string offset = std::to_string(v.from * 960.0 / 139.0);
+    bool music = access("tarsipel.mp3", R_OK) == 0;
+    std::vector<std::string> args = {"ffmpeg", "-loglevel", "error", "-y", "-f", "rawvideo",
+                                     "-pix_fmt", "rgb24", "-s", size, "-r", "60", "-i", "-"};
+    if (music) args.insert(args.end(), {"-ss", offset, "-i", "tarsipel.mp3", "-map", "0:v", "-map", "1:a",
+                                        "-c:a", "aac", "-b:a", "192k", "-shortest"});
+    args.insert(args.end(), {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-crf", "18", "--", v.out});
+    if (!music) fprintf(stderr, "demo-render: no tarsipel.mp3 here: the video has no sound\n");
+    std::vector<char *> argv;
+    for (std::string &a : args) argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    int failed = posix_spawnp(pid, "ffmpeg", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[0]);
+    if (failed) {
+        close(fds[1]);
+        return nullptr;
+    }
+    return fdopen(fds[1], "wb");
+}
+
+static int render_video(const video_request &v) {
+    signal(SIGPIPE, SIG_IGN);  // a failed encoder shows as a failed write
+    pid_t pid;
+    FILE *pipe = start_encoder(v, &pid);
+    if (!pipe) {
+        fprintf(stderr, "demo-render: cannot start ffmpeg (apt-get install ffmpeg)\n");
+        return 1;
+    }
+    warm_up_to(v.from);
+    int frames = (int)std::floor((v.to - v.from) / frame_step) + 1;
+    bool ok = true;
+    for (int f = 0; f < frames && ok; f++) {
+        render(v.from + f * frame_step);
+        read_frame(rgb);
+        ok = fwrite(rgb, sizeof rgb, 1, pipe) == 1;
+        if (f % 600 == 0 || f == frames - 1)
+            fprintf(stderr, "demo-render: frame %d/%d (time %.2f)\n", f + 1, frames, v.from + f * frame_step);
+    }
+    ok = fclose(pipe) == 0 && ok;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!ok || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        fprintf(stderr, "demo-render: ffmpeg failed writing %s\n", v.out.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char **argv) {
-    std::vector<request> requests = parse_args(argc, argv);
+    video_request video;
+    std::vector<request> requests = parse_args(argc, argv, video);
     int glut_argc = 1;
     open_render_window(&glut_argc, argv, "demo-render");
     load_assets();
+    if (!video.out.empty()) return render_video(video);
 
-    static unsigned char rgb[frame_width * frame_height * 3];
     int index = 0;
     for (const request &r : requests) {
-        int frames = (int)std::floor(std::min(r.time, warm_up) / frame_step);
-        for (int k = frames; k >= 1; k--) render(r.time - k * frame_step);
+        warm_up_to(r.time);
         render(r.time);
         read_frame(rgb);
         if (!write_png(r.out.c_str(), rgb, frame_width, frame_height)) {
