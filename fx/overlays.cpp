@@ -37,6 +37,16 @@ void draw_screen_quad_textured(float s_max, float t_max) {
     glEnd();
 }
 
+void set_additive_screen_state() {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+}
+
 // Restores all attributes (matrix mode included); leaves the projection at
 // gluOrtho2D(0, 1, 1, 0) and the model-view at identity. Depth test and lighting stay as the
 // caller has them: the quad lies at window depth 0.5.
@@ -67,13 +77,7 @@ float beat_flash_level(float t, float rate, float peak) {
 // at identity, the projection at gluOrtho2D(0, 1, 0, 1) and the current colour white.
 void beat_flash(float t, float rate, float peak) {
     glPushAttrib(0xFFFFF);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
+    set_additive_screen_state();
     glDisable(GL_TEXTURE_2D);
     load_texture_identity();
     load_screen_ortho(0, 1, 0, 1);

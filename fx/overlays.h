@@ -11,6 +11,9 @@ void load_screen_ortho(double left, double right, double bottom, double top);
 // the texture coordinate (s_max x, t_max y).
 void draw_screen_quad();
 void draw_screen_quad_textured(float s_max, float t_max);
+// The additive full-screen pass: blending (GL_ONE, GL_ONE) on; lighting, culling, depth test
+// and texture generation off. Texturing is left to the caller.
+void set_additive_screen_state();
 
 // Darkens the frame to a times its brightness; a <= 0 paints it opaque black.
 void fade_black(float a);

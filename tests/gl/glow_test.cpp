@@ -1,10 +1,7 @@
 // The glow buffer, drawn through the real code in the 640 x 480 frame and read back.
 #include "fx/glow.h"
 #include "assets/textures.h"
-#include "shell/display.h"
-#include "shell/gl.h"
-#include <gtest/gtest.h>
-#include <vector>
+#include "tests/gl/overlay_support.h"
 
 // Paints a window rectangle (x, y from the bottom) in an 8-bit grey or colour.
 static void paint(int x, int y, int w, int h, int r, int g, int b) {
@@ -15,7 +12,6 @@ static void paint(int x, int y, int w, int h, int r, int g, int b) {
     glClear(GL_COLOR_BUFFER_BIT);
     glPopAttrib();
 }
-static void paint_frame(int v) { paint(0, 0, 640, 480, v, v, v); }
 
 // glow_texture's image, 128 x 128 RGB, bottom row first.
 static std::vector<unsigned char> glow_image() {
@@ -35,22 +31,9 @@ static int frame_grey(int x, int y) {
     glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, px);
     return px[0];
 }
-static GLint glow_parameter(GLenum name) {
-    GLint v;
-    glPushAttrib(GL_TEXTURE_BIT);
-    glBindTexture(GL_TEXTURE_2D, glow_texture);
-    glGetTexParameteriv(GL_TEXTURE_2D, name, &v);
-    glPopAttrib();
-    return v;
-}
-static std::vector<float> matrix(GLenum which) {
-    std::vector<float> m(16);
-    glGetFloatv(which, m.data());
-    return m;
-}
+static GLint glow_parameter(GLenum name) { return texture_parameter(glow_texture, name); }
 
-// Each test runs as a scene does: inside the frame's attribute save, colour white.
-struct glow : testing::Test {
+struct glow : frame_test {
     void SetUp() override {
         if (!glow_texture) {
             glGenTextures(1, &glow_texture);
@@ -58,12 +41,7 @@ struct glow : testing::Test {
             upload_texture(glow_texture, grey.data(), 128, 128, GL_RGB, GL_REPEAT);
             glBindTexture(GL_TEXTURE_2D, 0);
         }
-        glPushAttrib(0xFFFFF);
-        glColor3f(1, 1, 1);
-    }
-    void TearDown() override {
-        glPopAttrib();
-        EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+        frame_test::SetUp();
     }
 };
 
@@ -138,9 +116,8 @@ TEST_F(glow, capture_packs_four_reductions_and_clears_the_frame) {
     EXPECT_FLOAT_EQ(projection[0], 2);  // gluOrtho2D(0, 1, 0, 1)
     EXPECT_FLOAT_EQ(projection[5], 2);
     EXPECT_FLOAT_EQ(projection[13], -1);
-    const std::vector<float> identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    EXPECT_EQ(matrix(GL_MODELVIEW_MATRIX), identity);
-    EXPECT_EQ(matrix(GL_TEXTURE_MATRIX), identity);
+    EXPECT_EQ(matrix(GL_MODELVIEW_MATRIX), identity_matrix);
+    EXPECT_EQ(matrix(GL_TEXTURE_MATRIX), identity_matrix);
 }
 
 // A uniform corner of grey v gives uniform levels; away from the edges a composite adds

@@ -2,30 +2,12 @@
 #include "fx/overlays.h"
 #include "assets/random.h"
 #include "assets/textures.h"
-#include "shell/display.h"
-#include "shell/gl.h"
-#include <gtest/gtest.h>
-#include <vector>
+#include "tests/gl/overlay_support.h"
 
-static void paint_frame(int v) {
-    glClearColor(v / 255.0f, v / 255.0f, v / 255.0f, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
-}
 // The frame pixel at screen point (sx, sy) of the overlays' box: y = 0 is the top.
 static const unsigned char *at(const std::vector<unsigned char> &rgb, float sx, float sy) {
     return &rgb[3 * (640 * (int)(sy * 480) + (int)(sx * 640))];
 }
-static std::vector<unsigned char> frame() {
-    std::vector<unsigned char> rgb(640 * 480 * 3);
-    read_frame(rgb.data());
-    return rgb;
-}
-static std::vector<float> matrix(GLenum which) {
-    std::vector<float> m(16);
-    glGetFloatv(which, m.data());
-    return m;
-}
-static const std::vector<float> identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 static void expect_y_down_ortho() {
     std::vector<float> p = matrix(GL_PROJECTION_MATRIX);
     EXPECT_FLOAT_EQ(p[0], 2);
@@ -51,18 +33,11 @@ static GLuint quadrant_picture() {
     return t;
 }
 
-// Each test runs as a scene does: inside the frame's attribute save, colour white.
-struct overlay : testing::Test {
+struct overlay : frame_test {
     void SetUp() override {
         if (!tex_text1) tex_text1 = quadrant_picture();
         if (!tex_3dstylee) tex_3dstylee = quadrant_picture();
-        glPushAttrib(0xFFFFF);
-        glColor3f(1, 1, 1);
-        glMatrixMode(GL_MODELVIEW);
-    }
-    void TearDown() override {
-        glPopAttrib();
-        EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+        frame_test::SetUp();
     }
 };
 
@@ -90,7 +65,7 @@ TEST_F(overlay, fade_black_keeps_a_fraction_of_the_frame) {
         EXPECT_TRUE(glIsEnabled(GL_BLEND));
         glMatrixMode(GL_MODELVIEW);
         expect_y_down_ortho();
-        EXPECT_EQ(matrix(GL_MODELVIEW_MATRIX), identity);
+        EXPECT_EQ(matrix(GL_MODELVIEW_MATRIX), identity_matrix);
     }
 }
 
@@ -113,7 +88,7 @@ TEST_F(overlay, beat_flash_adds_flat_white_and_leaves_white) {
         glGetFloatv(GL_CURRENT_COLOR, colour);
         EXPECT_EQ(colour[0] + colour[1] + colour[2], 3.0f);
         EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
-        EXPECT_EQ(matrix(GL_TEXTURE_MATRIX), identity);
+        EXPECT_EQ(matrix(GL_TEXTURE_MATRIX), identity_matrix);
         EXPECT_FLOAT_EQ(matrix(GL_PROJECTION_MATRIX)[5], 2);  // y up
     }
 }
@@ -174,7 +149,7 @@ TEST_F(overlay, picture_windows_leave_their_state) {
         EXPECT_NEAR(colour[1], c.g, 1e-6);
         EXPECT_NEAR(colour[2], c.b, 1e-6);
         expect_y_down_ortho();
-        EXPECT_EQ(matrix(GL_MODELVIEW_MATRIX), identity);
+        EXPECT_EQ(matrix(GL_MODELVIEW_MATRIX), identity_matrix);
     }
 }
 

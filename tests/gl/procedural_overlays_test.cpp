@@ -2,51 +2,14 @@
 #include "fx/procedural.h"
 #include "assets/random.h"
 #include "assets/textures.h"
-#include "shell/display.h"
-#include "shell/gl.h"
+#include "tests/gl/overlay_support.h"
 #include <algorithm>
-#include <gtest/gtest.h>
-#include <vector>
 
-static void paint_frame(int v) {
-    glClearColor(v / 255.0f, v / 255.0f, v / 255.0f, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
-}
-static std::vector<unsigned char> frame() {
-    std::vector<unsigned char> rgb(640 * 480 * 3);
-    read_frame(rgb.data());
-    return rgb;
-}
-static std::vector<float> matrix(GLenum which) {
-    std::vector<float> m(16);
-    glGetFloatv(which, m.data());
-    return m;
-}
-static GLint parameter(GLuint texture, GLenum name) {
-    GLint v;
-    glPushAttrib(GL_TEXTURE_BIT);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glGetTexParameteriv(GL_TEXTURE_2D, name, &v);
-    glPopAttrib();
-    return v;
-}
-static const std::vector<float> identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-
-// Each test runs as a scene does: inside the frame's attribute save, colour white.
-struct procedural : testing::Test {
+struct procedural : frame_test {
     static void SetUpTestSuite() {
         build_plasma_tables(11.4f);
         if (!noise_texture) glGenTextures(1, &noise_texture);
         if (!plasma_texture) glGenTextures(1, &plasma_texture);
-    }
-    void SetUp() override {
-        glPushAttrib(0xFFFFF);
-        glColor3f(1, 1, 1);
-        glMatrixMode(GL_MODELVIEW);
-    }
-    void TearDown() override {
-        glPopAttrib();
-        EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
     }
 };
 
@@ -78,10 +41,10 @@ TEST_F(procedural, plasma_overlay_shows_the_plasma_upright) {
         EXPECT_GT(lit, 1000) << "t = " << t;
         std::vector<float> m = matrix(GL_MODELVIEW_MATRIX);
         EXPECT_EQ(m[12] + m[13] + m[14], 12.0f);
-        EXPECT_EQ(matrix(GL_TEXTURE_MATRIX), identity);
+        EXPECT_EQ(matrix(GL_TEXTURE_MATRIX), identity_matrix);
         EXPECT_FLOAT_EQ(matrix(GL_PROJECTION_MATRIX)[5], -2);  // y down
         EXPECT_FALSE(glIsEnabled(GL_BLEND));
-        EXPECT_EQ(parameter(plasma_texture, GL_TEXTURE_WRAP_S), GL_CLAMP);
+        EXPECT_EQ(texture_parameter(plasma_texture, GL_TEXTURE_WRAP_S), GL_CLAMP);
     }
 }
 
@@ -120,11 +83,11 @@ TEST_F(procedural, noise_overlay_leaves_its_offset_and_filters) {
     EXPECT_FLOAT_EQ(m[12], c / 32768.0f);
     EXPECT_FLOAT_EQ(m[13], b / 32768.0f);
     EXPECT_FLOAT_EQ(m[14], a / 32768.0f);
-    EXPECT_EQ(matrix(GL_MODELVIEW_MATRIX), identity);
+    EXPECT_EQ(matrix(GL_MODELVIEW_MATRIX), identity_matrix);
     EXPECT_FLOAT_EQ(matrix(GL_PROJECTION_MATRIX)[5], -2);
-    EXPECT_EQ(parameter(noise_texture, GL_TEXTURE_MAG_FILTER), GL_NEAREST);
-    EXPECT_EQ(parameter(noise_texture, GL_TEXTURE_MIN_FILTER), GL_NEAREST);
-    EXPECT_EQ(parameter(noise_texture, GL_TEXTURE_WRAP_S), GL_REPEAT);
+    EXPECT_EQ(texture_parameter(noise_texture, GL_TEXTURE_MAG_FILTER), GL_NEAREST);
+    EXPECT_EQ(texture_parameter(noise_texture, GL_TEXTURE_MIN_FILTER), GL_NEAREST);
+    EXPECT_EQ(texture_parameter(noise_texture, GL_TEXTURE_WRAP_S), GL_REPEAT);
     GLfloat colour[4];
     glGetFloatv(GL_CURRENT_COLOR, colour);
     EXPECT_FLOAT_EQ(colour[1], 0.3f);
