@@ -9,4 +9,16 @@ GLuint tex_kukka_3d, tex_3dstylee, tex_loppu, tex_aeaeni;
 GLuint noise_texture, glow_texture, plasma_texture;
 unsigned char rgb_scratch[256 * 256 * 3];
 
+// Every texture gets its image through here: linear filters, modulate, the handle left bound.
+void upload_texture(GLuint handle, const unsigned char *pixels, int width, int height,
+                    GLenum format, GLint wrap) {
+    glBindTexture(GL_TEXTURE_2D, handle);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+}
+
 void load_all_textures() {}

@@ -1,4 +1,125 @@
-// Placeholder until the procedural textures are written.
+// The grey plasma and grey noise overlays: images computed on the CPU every frame they show,
+// uploaded, and multiplied over the frame.
 #include "fx/procedural.h"
+#include "assets/clamp.h"
+#include "assets/random.h"
+#include "assets/textures.h"
+#include "fx/overlays.h"
+#include "shell/gl.h"
+#include <cmath>
 
-void build_plasma_tables(float) {}
+uint16_t plasma_field[256 * 256];
+uint16_t sine_table[4096];
+
+// A bright centre falling off by 300 per unit of distance, with three sine ripples: along the
+// columns, along the rows, and diagonally (shifted by phase). Double precision throughout.
+void build_plasma_tables(float phase) {
+    const double pi = 3.14159265358979323846;
+    for (int r = 0; r < 256; r++) {
+        int Y = 128 - r;
+        for (int c = 0; c < 256; c++) {
+            int X = 128 - c;
+            double v = 65535 + 2048 * (sin(2 * pi * c / 320) + 1) -
+                       4096 * (sin(phase + 2 * pi * (r + c) / 100) + 1) -
+                       300 * sqrt((double)(X * X + Y * Y)) - 4096 * (sin(2 * pi * r / 300) + 1);
+            plasma_field[256 * r + c] = (uint16_t)clamp_u16((int)v);
+        }
+    }
+    for (int i = 0; i < 4096; i++)
+        sine_table[i] = (uint16_t)(int)(32768 + 32767 * sin(pi / 2 + 2 * pi * i / 4096));
+}
+
+int plasma_pulse(float t) {
+    if (t < 2) return 1;
+    double f = fmod(8.0 * t + 0.5, 1.0);
+    return (int)(16384 * (2 - f * f * f));
+}
+
+// Integer arithmetic only in the pixel loop: phases advance by addition, indices are the low
+// 12 bits of the phase counters (which may be negative; >> keeps the sign).
+void render_plasma(unsigned char *out, float t) {
+    int P = (int)(262144.0 * t);
+    int Q = (int)(32768 * sin(1.573 * 4 * t));
+    int B = plasma_pulse(t);
+    int r1 = (-Q) >> 6, r2 = (-P) >> 6, r3 = Q >> 7;
+    const int ca0 = (-P) >> 7, cb0 = (-Q) >> 9, cc0 = Q >> 8;
+    const uint16_t *field = plasma_field;
+    for (int y = 0; y < 256; y++) {
+        int RA = sine_table[r1 & 4095], RB = sine_table[r2 & 4095], RC = sine_table[r3 & 4095];
+        int ca = ca0, cb = cb0, cc = cc0;
+        for (int x = 0; x < 256; x++) {
+            int T1 = sine_table[(sine_table[ca & 4095] + RA) & 4095];
+            int T2 = sine_table[(sine_table[cb & 4095] + RC) & 4095];
+            int T3 = sine_table[(sine_table[cc & 4095] + RB) & 4095];
+            int d = *field++ - ((T1 + T2 + T3) >> 3);
+            if (d < 0) d = 0;
+            // B + 1.5 (d - 16384) truncated toward zero, kept in integers.
+            int w = clamp_u16((2 * B + 3 * (d - 16384)) / 2);
+            unsigned char g = (unsigned char)clamp_u8(w >> 7);
+            out[0] = out[1] = out[2] = g;
+            out += 3;
+            ca += 15, cb += 22, cc += 30;
+        }
+        r1 += 25, r2 += 22, r3 += 15;
+    }
+}
+
+// Restores all attributes and the matrix it pushed on the caller's stack (model-view in
+// practice); leaves the projection at gluOrtho2D(0, 1, 1, 0), the texture matrix at identity,
+// and plasma_texture with the new image, GL_CLAMP wrapping and linear filters. The caller's
+// colour modulates the plasma.
+void plasma_overlay(float t) {
+    glPushAttrib(0xFFFFF);
+    glEnable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_DST_COLOR, GL_ZERO);
+    glDisable(GL_DEPTH_TEST);
+    glPushMatrix();
+    render_plasma(rgb_scratch, t);
+    upload_texture(plasma_texture, rgb_scratch, 256, 256, GL_RGB, GL_CLAMP);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0, 1, 1, 0);
+    load_texture_identity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    draw_screen_quad_textured(1, 1);
+    glPopAttrib();
+    glPopMatrix();
+}
+
+// Restores all attributes; leaves the projection at gluOrtho2D(0, 1, 1, 0), the model-view at
+// identity, the texture matrix at the random translation, and noise_texture with the new
+// image, repeat wrapping and GL_NEAREST filters. Draws 3 lcg_random and 16384 noise_random
+// values per call. A zoom whose tile counts 5/zoom, 3/zoom are not finite positive numbers
+// (zoom 0 above all) draws no quad: the frame stays as it is, everything else happens.
+void noise_overlay(float zoom, float level) {
+    glPushAttrib(0xFFFFF);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_DST_COLOR, GL_ZERO);
+    int a = lcg_random(), b = lcg_random(), c = lcg_random();
+    load_texture_identity();
+    glTranslatef(c / 32768.0f, b / 32768.0f, a / 32768.0f);  // z is invisible
+    load_screen_ortho(0, 1, 1, 0);
+    // Level 0.5 keeps the noise; 0 lifts every pixel to white, 1 sinks every pixel to black.
+    unsigned char *p = rgb_scratch;
+    for (int i = 0; i < 128 * 128; i++, p += 3) {
+        int n = clamp_u8(4 * (noise_random() >> 7) - 256);
+        p[0] = p[1] = p[2] = (unsigned char)clamp_u8((int)(n - 512 * (level - 0.5)));
+    }
+    upload_texture(noise_texture, rgb_scratch, 128, 128, GL_RGB, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glColor4f(1, 1, 1, level);
+    float across = 5 / zoom, down = 3 / zoom;
+    if (across > 0 && down > 0 && std::isfinite(across) && std::isfinite(down))
+        draw_screen_quad_textured(across, down);
+    glPopAttrib();
+}

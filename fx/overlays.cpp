@@ -1,0 +1,140 @@
+// Screen overlays. fade_black and beat_flash restore every attribute; the four picture
+// windows save nothing and leave their state behind for what draws next.
+#include "fx/overlays.h"
+#include "assets/random.h"
+#include "assets/textures.h"
+#include "shell/gl.h"
+#include <cmath>
+
+void load_texture_identity() {
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+}
+
+void load_screen_ortho(double left, double right, double bottom, double top) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(left, right, bottom, top);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void draw_screen_quad() {
+    glBegin(GL_POLYGON);
+    glVertex2f(0, 0);
+    glVertex2f(1, 0);
+    glVertex2f(1, 1);
+    glVertex2f(0, 1);
+    glEnd();
+}
+
+void draw_screen_quad_textured(float s_max, float t_max) {
+    glBegin(GL_POLYGON);
+    glTexCoord2f(0, 0);         glVertex2f(0, 0);
+    glTexCoord2f(s_max, 0);     glVertex2f(1, 0);
+    glTexCoord2f(s_max, t_max); glVertex2f(1, 1);
+    glTexCoord2f(0, t_max);     glVertex2f(0, 1);
+    glEnd();
+}
+
+void set_additive_screen_state() {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+}
+
+// Restores all attributes (matrix mode included); leaves the projection at
+// gluOrtho2D(0, 1, 1, 0) and the model-view at identity. Depth test and lighting stay as the
+// caller has them: the quad lies at window depth 0.5.
+void fade_black(float a) {
+    glPushAttrib(0xFFFFF);
+    glDisable(GL_TEXTURE_2D);
+    if (a > 0) {
+        // Black source: the frame keeps the fraction a.
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA);
+        glColor4f(0, 0, 0, a);
+    } else {
+        glDisable(GL_BLEND);
+        glColor3f(0, 0, 0);
+    }
+    load_screen_ortho(0, 1, 1, 0);
+    draw_screen_quad();
+    glPopAttrib();
+}
+
+// The offset 1000 keeps fmod's dividend positive for every time the demo uses.
+float beat_flash_level(float t, float rate, float peak) {
+    double p = fmod(t + 1000.0, 1.0 / rate) * rate;
+    return peak * (float)pow(1 - p, 5);
+}
+
+// Restores all attributes (matrix mode included); leaves the texture and model-view matrices
+// at identity, the projection at gluOrtho2D(0, 1, 0, 1) and the current colour white.
+void beat_flash(float t, float rate, float peak) {
+    glPushAttrib(0xFFFFF);
+    set_additive_screen_state();
+    glDisable(GL_TEXTURE_2D);
+    load_texture_identity();
+    load_screen_ortho(0, 1, 0, 1);
+    float g = beat_flash_level(t, rate, peak);
+    glColor3f(g, g, g);
+    draw_screen_quad();
+    glPopAttrib();
+    glColor3f(1, 1, 1);
+}
+
+// Adds the window of the picture whose corner is (s, t) and size k, in colour (r, g, b).
+// Saves nothing. Leaves: depth test, culling and texture generation off; blending (ONE, ONE)
+// and texturing on; the texture matrix at translate (s, t) scale k; the projection at
+// gluOrtho2D(0, 1, 1, 0); model-view identity and current; the picture bound with both its
+// filters GL_NEAREST for good; the current colour (r, g, b).
+static void add_picture_window(GLuint picture, float s, float t, float k, float r, float g,
+                               float b) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glEnable(GL_TEXTURE_2D);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    load_texture_identity();
+    glTranslatef(s, t, 0);
+    glScalef(k, k, k);
+    load_screen_ortho(0, 1, 1, 0);
+    glBindTexture(GL_TEXTURE_2D, picture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glColor3f(r, g, b);
+    draw_screen_quad_textured(1, 1);
+}
+
+// Two lcg_random draws per call, so the 1/16 window shakes within the picture's top-left tenth.
+void text_flicker() {
+    double a = lcg_random() * 3.0517578125e-6;
+    double b = lcg_random() * 3.0517578125e-6;
+    add_picture_window(tex_text1, (float)a, (float)b, 0.0625f, 0.3f, 0.3f, 0.3f);
+}
+
+// Rounds 8 t to the nearest step for t >= 0; truncates toward zero below.
+int overlay_step(float t) { return (int)(8 * t + 0.5); }
+
+void text_steps(float t, int div, float grey) {
+    int n = overlay_step(t);
+    add_picture_window(tex_text1, 0.7 * n + 0.1 * t, 0.4 * n, 1.0f / div, grey, grey, grey);
+}
+
+void style_steps_tinted(float t, int div, float level) {
+    int n = overlay_step(t);
+    add_picture_window(tex_3dstylee, 0.7 * n - 0.1 * t, 0.4 * n, 1.0f / div, 0.3f * level,
+                       0.3f * level, 0.4f * level);
+}
+
+void style_steps(float t, float grey) {
+    int n = overlay_step(t);
+    add_picture_window(tex_3dstylee, 0.7 * n, 0.4 * n + 0.1 * t, 0.25f, grey, grey, grey);
+}
