@@ -1,16 +1,28 @@
 # Sourced by the script tests: start_xvfb WxH starts a private Xvfb and exports DISPLAY.
 # The server is killed when the script exits.
 start_xvfb() {
-  local fifo
-  fifo=$(mktemp -u)
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp +extension GLX 3>"$fifo" 2>/dev/null &
-  xvfb_pid=$!
-  local number
-  read -r -t 20 number <"$fifo" || { echo "cannot start Xvfb"; exit 1; }
-  rm -f "$fifo"
-  export DISPLAY=":$number"
-  trap 'kill $xvfb_pid 2>/dev/null; wait $xvfb_pid 2>/dev/null' EXIT
+  # Tests start servers at the same moment: each takes a display number of its own from its
+  # process id (well above the numbers desktops use), checks it with a client, and moves on
+  # to another number if that one is taken.
+  local number attempt wait
+  for attempt in $(seq 0 19); do
+    number=$(( 100 + ($$ + attempt * 37) % 800 ))
+    Xvfb ":$number" -screen 0 "$1x24" -nolisten tcp -noreset +extension GLX 2>/dev/null &
+    xvfb_pid=$!
+    for wait in $(seq 1 100); do
+      kill -0 $xvfb_pid 2>/dev/null || break
+      if xdpyinfo -display ":$number" >/dev/null 2>&1; then
+        export DISPLAY=":$number"
+        trap 'kill $xvfb_pid 2>/dev/null; wait $xvfb_pid 2>/dev/null' EXIT
+        return
+      fi
+      sleep 0.05
+    done
+    kill $xvfb_pid 2>/dev/null
+    wait $xvfb_pid 2>/dev/null
+  done
+  echo "cannot start Xvfb"
+  exit 1
 }
 
 fail() { echo "FAIL: $*"; exit 1; }

@@ -1,7 +1,9 @@
 #include "tests/support/xvfb.h"
+#include <X11/Xlib.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -11,30 +13,50 @@ static pid_t server;
 
 static void stop_xvfb() {
     if (server > 0) kill(server, SIGTERM), waitpid(server, nullptr, 0);
+    server = 0;
 }
 
-bool start_xvfb(const char *screen) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
+// Starts Xvfb on display number; true once a client can connect to it.
+static bool launch(const char *screen, int number) {
+    std::string display = ":" + std::to_string(number);
     server = fork();
     if (server < 0) return false;
     if (server == 0) {
         prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlive the test
-        close(fds[0]);
-        std::string fd = std::to_string(fds[1]);
-        freopen("/dev/null", "w", stderr);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
+        if (!freopen("/dev/null", "w", stderr)) _exit(127);
+        execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", screen, "-nolisten", "tcp", "-noreset",
                "+extension", "GLX", (char *)nullptr);
         _exit(127);
     }
-    close(fds[1]);
-    char number[32] = {0};
-    ssize_t n = read(fds[0], number, sizeof number - 1);
-    close(fds[0]);
-    if (n <= 0) return false;
-    number[n] = 0;
-    std::string display = ":" + std::to_string(atoi(number));
-    setenv("DISPLAY", display.c_str(), 1);
-    atexit(stop_xvfb);
-    return true;
+    for (int wait = 0; wait < 100; wait++) {
+        if (waitpid(server, nullptr, WNOHANG) == server) {  // it could not take that display
+            server = 0;
+            return false;
+        }
+        if (Display *d = XOpenDisplay(display.c_str())) {
+            XCloseDisplay(d);
+            setenv("DISPLAY", display.c_str(), 1);
+            return true;
+        }
+        timespec pause = {0, 50000000L};
+        nanosleep(&pause, nullptr);
+    }
+    return false;
+}
+
+// -noreset: the server must not reset when the probe connection closes, or the test's own
+// connection right after finds it restarting.
+// Test programs start servers at the same moment; letting each server pick the lowest free
+// display races with its neighbours. So each picks a number of its own from its process id,
+// well above the numbers desktops use, and moves on if that one is taken.
+bool start_xvfb(const char *screen) {
+    int base = 100 + getpid() % 800;
+    for (int attempt = 0; attempt < 20; attempt++) {
+        if (launch(screen, base + attempt * 37 % 800)) {
+            atexit(stop_xvfb);
+            return true;
+        }
+        stop_xvfb();
+    }
+    return false;
 }
