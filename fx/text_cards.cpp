@@ -14,15 +14,42 @@ text_cell text_cell_of(int index) {
     return c;
 }
 
-// Screen quad (0, 0)-(1, 1) with y down; the projection of all three but the streak.
-static void load_overlay_matrices() {
+// Identity texture and model-view matrices under the given screen box.
+static void load_text_matrices(float left, float right, float bottom, float top) {
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluOrtho2D(0, 1, 1, 0);
+    gluOrtho2D(left, right, bottom, top);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+}
+
+// Depth test and lighting off, additive blending, the texture on without generated
+// coordinates. Inside the callers' attribute save.
+static void draw_additively(GLuint texture) {
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+}
+
+// The band t0..t1 of a picture, at its full width, on the rectangle (x0, y0)-(x1, y1).
+static void band_quad(float t0, float t1, float x0, float y0, float x1, float y1) {
+    glBegin(GL_POLYGON);
+    glTexCoord2f(0, t0);
+    glVertex2f(x0, y0);
+    glTexCoord2f(1, t0);
+    glVertex2f(x1, y0);
+    glTexCoord2f(1, t1);
+    glVertex2f(x1, y1);
+    glTexCoord2f(0, t1);
+    glVertex2f(x0, y1);
+    glEnd();
 }
 
 // Leaves: projection gluOrtho2D(0, 1, 1, 0), texture and model-view identity, colour as it
@@ -30,15 +57,8 @@ static void load_overlay_matrices() {
 void text_card(float grow, int index, float left, float top) {
     text_cell c = text_cell_of(index);
     glPushAttrib(0xFFFFF);
-    load_overlay_matrices();
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-    glDisable(GL_LIGHTING);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, c.picture ? tex_alkutxt2 : tex_alkutxt);
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
+    load_text_matrices(0, 1, 1, 0);  // y down
+    draw_additively(c.picture ? tex_alkutxt2 : tex_alkutxt);
     float x0 = 2.1f * left - 1;
     float x1 = x0 + 3 * (0.1f + 0.05f * grow);
     float y0 = top, y1 = top + 0.1f;
@@ -64,29 +84,13 @@ void text_smear(float spread_x, float spread_y, float t0, float t1, float level,
     if (spread_y < 0) spread_y = 0;
     if (level < 0) level = 0;
     if (level > 1) level = 1;
-    load_overlay_matrices();
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-    glDisable(GL_LIGHTING);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
+    load_text_matrices(0, 1, 1, 0);  // y down
+    draw_additively(texture);
     glColor3f(0.1f * level, 0.1f * level, 0.1f * level);
     float h = t1 - t0;
     for (int i = 0; i < 10; i++) {
         float m = i * spread_x, o = i * spread_y + h;
-        glBegin(GL_POLYGON);
-        glTexCoord2f(0, t0);
-        glVertex2f(-m, 0.5f - o);
-        glTexCoord2f(1, t0);
-        glVertex2f(1 + m, 0.5f - o);
-        glTexCoord2f(1, t1);
-        glVertex2f(1 + m, 0.5f + o);
-        glTexCoord2f(0, t1);
-        glVertex2f(-m, 0.5f + o);
-        glEnd();
+        band_quad(t0, t1, -m, 0.5f - o, 1 + m, 0.5f + o);
     }
     glPopAttrib();
 }
@@ -101,35 +105,13 @@ void text_zoom_streak(float zoom, float drift, float t0, float t1, GLuint textur
     float g50 = 50 * g;
     float b = (float)(g50 * 0.05);
     float shift = 100 * drift * g;
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(-1, 1, 1, -1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-    glDisable(GL_LIGHTING);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
+    load_text_matrices(-1, 1, 1, -1);  // -1..1 across, y down
+    draw_additively(texture);
     glPushMatrix();
     float d = t1 - t0;
     for (int i = 0; i < 20; i++) {
         glColor3f(b, b, b);
-        glBegin(GL_POLYGON);
-        glTexCoord2f(0, t0);
-        glVertex2f(-1, -2 * d);
-        glTexCoord2f(1, t0);
-        glVertex2f(1, -2 * d);
-        glTexCoord2f(1, t1);
-        glVertex2f(1, 2 * d);
-        glTexCoord2f(0, t1);
-        glVertex2f(-1, 2 * d);
-        glEnd();
+        band_quad(t0, t1, -1, -2 * d, 1, 2 * d);
         glScalef(1.02f, 1.02f, 1.02f);
         glTranslatef(shift, 0, 0);
     }

@@ -51,15 +51,23 @@ bool oriented_basis(float m[16], float dx, float dy, float dz, float px, float p
     return true;
 }
 
-// State: pushes and pops the current matrix; draws nothing for a zero direction.
-void draw_oriented_box(float sx, float sy, float sz, float dx, float dy, float dz,
-                       float px, float py, float pz, float tx, float ty, float tz) {
+// Pushes the current matrix and loads basis x offset x size; false (nothing pushed) when the
+// direction has no length.
+static bool push_oriented(float sx, float sy, float sz, float dx, float dy, float dz,
+                          float px, float py, float pz, float tx, float ty, float tz) {
     float m[16];
-    if (!oriented_basis(m, dx, dy, dz, px, py, pz)) return;
+    if (!oriented_basis(m, dx, dy, dz, px, py, pz)) return false;
     glPushMatrix();
     glMultMatrixf(m);
     glTranslatef(tx, ty, tz);
     glScalef(sx, sy, sz);
+    return true;
+}
+
+// State: pushes and pops the current matrix; draws nothing for a zero direction.
+void draw_oriented_box(float sx, float sy, float sz, float dx, float dy, float dz,
+                       float px, float py, float pz, float tx, float ty, float tz) {
+    if (!push_oriented(sx, sy, sz, dx, dy, dz, px, py, pz, tx, ty, tz)) return;
     glutSolidCube(1.0);
     glPopMatrix();
 }
@@ -68,12 +76,7 @@ void draw_oriented_box(float sx, float sy, float sz, float dx, float dy, float d
 // zero direction.
 void draw_oriented_triangle(float turn, float sx, float sy, float sz, float dx, float dy,
                             float dz, float px, float py, float pz, float tx, float ty, float tz) {
-    float m[16];
-    if (!oriented_basis(m, dx, dy, dz, px, py, pz)) return;
-    glPushMatrix();
-    glMultMatrixf(m);
-    glTranslatef(tx, ty, tz);
-    glScalef(sx, sy, sz);
+    if (!push_oriented(sx, sy, sz, dx, dy, dz, px, py, pz, tx, ty, tz)) return;
     glRotatef(turn * 360, 0, 0, 1);
     glBegin(GL_POLYGON);
     glNormal3f(0, 1, 0);
