@@ -1,0 +1,28 @@
+// Wave functions that shape pattern time, and solid primitives placed in model-view space.
+#pragma once
+
+// One bar of sixteenth-note steps: 1 on a hit (steps 0, 6, 10, 13).
+extern const int rhythm_pattern[16];
+
+// x - fmod(x, 1): truncates toward zero (-1.5 gives -1).
+float int_part(float x);
+// 1 at the start of each hit step of rhythm_pattern, falling linearly to 0 over the step.
+float rhythm_gate(float t);
+// Period-2 triangle between 0 and 1 for x >= 0; for x < 0 it is fmod(x, 2) itself.
+float triangle_wave(float x);
+
+// The primitives draw into the caller's state (lighting, texturing, blending, colour) and
+// change none of it; they push and pop the current matrix stack and leave the current normal
+// as the last one issued.
+void draw_box(float sx, float sy, float sz, float px, float py, float pz);
+void draw_oriented_box(float sx, float sy, float sz, float dx, float dy, float dz,
+                       float px, float py, float pz, float tx, float ty, float tz);
+void draw_oriented_triangle(float turn, float sx, float sy, float sz, float dx, float dy,
+                            float dz, float px, float py, float pz, float tx, float ty, float tz);
+void draw_cube_ring(float open, float angle, float z);
+
+// The column-major matrix of the oriented primitives: local x, y, z go to S, V, D and the
+// origin to p, with D = d / |d|, S = unit(D x (0, 1, 0)), V = S x D. Left-handed (mirrors).
+// A vertical d has no S: it takes S = (-1, 0, 0), the limit of d = (0, +-1, e) as e -> 0+.
+// Returns false, leaving m alone, when d has no length: there is nothing to point along.
+bool oriented_basis(float m[16], float dx, float dy, float dz, float px, float py, float pz);
