@@ -71,13 +71,14 @@ static rgb world_colour(const world &w, vec3 r) {
 }
 
 // The world as a mirrored ball shows it. The rim of the ball reflects the direction straight
-// back, so everything outside the disc takes that colour: the edges are one flat colour and
-// the map tiles without seams when a scene scales its coordinates.
+// back, so everything outside the disc takes that colour. The disc stops just short of the
+// edges, which are thus one flat colour: the map tiles without seams when a scene scales
+// its coordinates.
 static image sphere_map(const world &w, int size = 512) {
     image img = make_image(size, size);
     rgb back = world_colour(w, {0, 0, -1});
     shade(img, 3, [&](float u, float v) {
-        float a = 2 * u - 1, b = 2 * v - 1;  // t = 0 (the top row) reflects downward
+        float a = (2 * u - 1) * 1.02f, b = (2 * v - 1) * 1.02f;  // t = 0 (the top row) reflects downward
         float rr = a * a + b * b;
         if (rr >= 1) return back;
         float nz = std::sqrt(1 - rr);
