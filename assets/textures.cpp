@@ -1,5 +1,11 @@
-// Placeholder until the texture library is written: the handles stay 0.
+// The texture library: every texture of the demo is created here once, at start-up, and
+// lives until the process ends.
 #include "assets/textures.h"
+#include "assets/clamp.h"
+#include "assets/random.h"
+#include <cstdio>
+#include <cstdlib>
+#include <jpeglib.h>
 
 GLuint tex_redenvi, tex_red2envi, tex_red3envi, tex_red4envi, tex_red5envi, tex_red6envi;
 GLuint tex_interfer, tex_interfr2, tex_blueenvi, tex_watenvi, tex_inf3envi, tex_smoketex;
@@ -9,7 +15,23 @@ GLuint tex_kukka_3d, tex_3dstylee, tex_loppu, tex_aeaeni;
 GLuint noise_texture, glow_texture, plasma_texture;
 unsigned char rgb_scratch[256 * 256 * 3];
 
-// Every texture gets its image through here: linear filters, modulate, the handle left bound.
+const texture_file texture_file_table[texture_file_count] = {
+    {"data/redenvi.jpg", GL_REPEAT, &tex_redenvi},   {"data/red2envi.jpg", GL_REPEAT, &tex_red2envi},
+    {"data/red3envi.jpg", GL_REPEAT, &tex_red3envi}, {"data/red4envi.jpg", GL_REPEAT, &tex_red4envi},
+    {"data/red5envi.jpg", GL_REPEAT, &tex_red5envi}, {"data/red6envi.jpg", GL_REPEAT, &tex_red6envi},
+    {"data/interfer.jpg", GL_REPEAT, &tex_interfer}, {"data/interfr2.jpg", GL_REPEAT, &tex_interfr2},
+    {"data/blueenvi.jpg", GL_REPEAT, &tex_blueenvi}, {"data/watenvi.jpg", GL_REPEAT, &tex_watenvi},
+    {"data/inf3envi.jpg", GL_REPEAT, &tex_inf3envi}, {"data/smoketex.jpg", GL_REPEAT, &tex_smoketex},
+    {"data/alkutxt.jpg", GL_REPEAT, &tex_alkutxt},   {"data/alkutxt2.jpg", GL_REPEAT, &tex_alkutxt2},
+    {"data/greetmap.jpg", GL_CLAMP, &tex_greetmap},  {"data/noise3.jpg", GL_REPEAT, &tex_noise3},
+    {"data/tulmix.jpg", GL_REPEAT, &tex_tulmix},     {"data/qe2rin.jpg", GL_REPEAT, &tex_qe2rin},
+    {"data/crysenvi.jpg", GL_REPEAT, &tex_crysenvi}, {"data/text1.jpg", GL_REPEAT, &tex_text1},
+    {"data/tarsvihr.jpg", GL_CLAMP, &tex_tarsvihr},  {"data/sidedude.jpg", GL_CLAMP, &tex_sidedude},
+    {"data/crossh2.jpg", GL_REPEAT, &tex_crossh2},   {"data/vepsor.jpg", GL_REPEAT, &tex_vepsor},
+    {"data/kukka_3d.jpg", GL_REPEAT, &tex_kukka_3d}, {"data/3dstylee.jpg", GL_REPEAT, &tex_3dstylee},
+    {"data/loppu.jpg", GL_REPEAT, &tex_loppu},       {"data/aeaeni.jpg", GL_CLAMP, &tex_aeaeni},
+};
+
 void upload_texture(GLuint handle, const unsigned char *pixels, int width, int height,
                     GLenum format, GLint wrap) {
     glBindTexture(GL_TEXTURE_2D, handle);
@@ -21,4 +43,77 @@ void upload_texture(GLuint handle, const unsigned char *pixels, int width, int h
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
 }
 
-void load_all_textures() {}
+// Decodes one row at a time straight into the image. The library's standard error manager
+// prints its message and exits with status 1 on a file it cannot decode; that includes a
+// colour space it cannot turn into RGB (CMYK, YCCK), since RGB output is always asked for.
+unsigned char *load_jpeg(const char *path, int *width, int *height) {
+    FILE *f = fopen(path, "rb");
+    if (!f) {
+        fprintf(stderr, "can't open %s\n", path);
+        return nullptr;
+    }
+    jpeg_decompress_struct info;
+    jpeg_error_mgr err;
+    info.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, f);
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;  // greyscale converts; each row is then 3 bytes a pixel
+    jpeg_start_decompress(&info);
+
+    size_t row_bytes = (size_t)info.output_width * 3;
+    size_t bytes = row_bytes * info.output_height;
+    unsigned char *image = (unsigned char *)malloc(bytes);
+    if (!image) {
+        fprintf(stderr, "can't allocate %u x %u image for %s\n", info.output_width,
+                info.output_height, path);
+        jpeg_destroy_decompress(&info);
+        fclose(f);
+        return nullptr;
+    }
+    JSAMPARRAY row = (*info.mem->alloc_sarray)((j_common_ptr)&info, JPOOL_IMAGE, (JDIMENSION)row_bytes, 1);
+    while (info.output_scanline < info.output_height) {
+        unsigned char *dst = image + row_bytes * info.output_scanline;
+        jpeg_read_scanlines(&info, row, 1);
+        for (size_t i = 0; i < row_bytes; i++) dst[i] = row[0][i];
+    }
+    *width = (int)info.output_width;
+    *height = (int)info.output_height;
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    fclose(f);
+    return image;
+}
+
+GLuint load_texture(const char *path, GLint wrap) {
+    int width, height;
+    unsigned char *image = load_jpeg(path, &width, &height);
+    GLuint handle;
+    glGenTextures(1, &handle);
+    if (image) {
+        upload_texture(handle, image, width, height, GL_RGB, wrap);
+        free(image);
+    }
+    return handle;
+}
+
+// Hard-edged grey noise in the first 128 x 128 x 3 bytes of rgb_scratch: about a quarter
+// black, a quarter grey steps, half white.
+static void build_noise_image() {
+    for (int i = 0; i < 128 * 128; i++) {
+        int v = clamp_u8((noise_random() >> 7) * 4 - 256);
+        rgb_scratch[3 * i] = rgb_scratch[3 * i + 1] = rgb_scratch[3 * i + 2] = (unsigned char)v;
+    }
+}
+
+void load_all_textures() {
+    for (const texture_file &t : texture_file_table) *t.handle = load_texture(t.path, t.wrap);
+    build_noise_image();
+    glGenTextures(1, &noise_texture);
+    upload_texture(noise_texture, rgb_scratch, 128, 128, GL_RGB, GL_REPEAT);
+    glGenTextures(1, &glow_texture);
+    upload_texture(glow_texture, rgb_scratch, 128, 128, GL_RGB, GL_REPEAT);
+    // The plasma's first image: the noise bytes fill its first 64 rows, the rest is black.
+    glGenTextures(1, &plasma_texture);
+    upload_texture(plasma_texture, rgb_scratch, 256, 256, GL_RGB, GL_REPEAT);
+}

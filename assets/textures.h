@@ -15,8 +15,16 @@ extern GLuint plasma_texture;  // 256 x 256
 // 256 x 256 x 3 bytes shared by the start-up noise image and the per-frame noise and plasma.
 extern unsigned char rgb_scratch[256 * 256 * 3];
 
+// The 28 pictures in load order, with their wrap modes and the globals that keep them.
+struct texture_file { const char *path; GLint wrap; GLuint *handle; };
+enum { texture_file_count = 28 };
+extern const texture_file texture_file_table[texture_file_count];
+
 void upload_texture(GLuint handle, const unsigned char *pixels, int width, int height,
                     GLenum format, GLint wrap);
+// The decoded RGB image (caller frees it), or null after a message on stderr when the file
+// cannot be opened or its image cannot be allocated. An undecodable file ends the process
+// with the JPEG library's message and status 1.
 unsigned char *load_jpeg(const char *path, int *width, int *height);
 GLuint load_texture(const char *path, GLint wrap);
 void load_all_textures();

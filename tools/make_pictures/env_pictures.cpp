@@ -1,0 +1,283 @@
+// Environment maps for sphere mapping, and the surfaces that scenes tile with repeat wrapping.
+#include "tools/make_pictures/pictures.h"
+#include <cmath>
+
+static const float pi = 3.14159265f;
+
+struct vec3 { float x, y, z; };
+static float dot(vec3 a, vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+static vec3 unit(vec3 a) {
+    float l = std::sqrt(dot(a, a));
+    return {a.x / l, a.y / l, a.z / l};
+}
+
+// A reflected world: sky above, ground below, bright bands along the horizon, a skyline of
+// hills, and a few suns. `up` tilts the world so that each map shows it from its own angle.
+struct sun { vec3 dir; rgb colour; float size; };
+struct world {
+    rgb sky_top, sky_horizon, ground_horizon, ground_bottom, band, skyline;
+    vec3 up;
+    sun suns[3];
+    float hills;      // skyline height
+    int seed;
+    float ripples;    // waves on the ground (water)
+    float prism;      // rainbow bands in the sky (crystal)
+    float stars;
+};
+
+static rgb world_colour(const world &w, vec3 r) {
+    vec3 up = unit(w.up);
+    vec3 side = unit({up.y, -up.x, 0.3f});
+    vec3 front = {up.y * side.z - up.z * side.y, up.z * side.x - up.x * side.z, up.x * side.y - up.y * side.x};
+    float e = dot(r, up);
+    float az = std::atan2(dot(r, side), dot(r, front));
+    if (w.ripples > 0 && e < 0)
+        e += w.ripples * e * std::sin(40 * e + 3 * std::sin(5 * az)) * std::sin(7 * az + 20 * e);
+    rgb c;
+    if (e >= 0) {
+        c = mix(w.sky_horizon, w.sky_top, std::pow(e, 0.45f));
+        if (w.prism > 0) {
+            float p = e * 9;
+            rgb rainbow = {0.5f + 0.5f * std::cos(6.283f * p), 0.5f + 0.5f * std::cos(6.283f * (p - 0.33f)),
+                           0.5f + 0.5f * std::cos(6.283f * (p - 0.67f))};
+            c = c + rainbow * (w.prism * smoothstep(0.05f, 0.2f, e) * (1 - smoothstep(0.5f, 0.9f, e)));
+        }
+        if (w.stars > 0) {
+            float sx = (az + pi) * 40, sy = e * 60;
+            float h = hash01((int)std::floor(sx), (int)std::floor(sy), w.seed);
+            float fx = sx - std::floor(sx) - 0.5f, fy = sy - std::floor(sy) - 0.5f;
+            if (h > 0.93f) c = c + rgb{1, 1, 1} * (w.stars * std::exp(-(fx * fx + fy * fy) * 40) * smoothstep(0.05f, 0.3f, e));
+        }
+        // Hills: height is a periodic function of the azimuth, so it meets itself all round.
+        float hill = w.hills * (0.55f + 0.25f * std::sin(3 * az + w.seed) + 0.15f * std::sin(7 * az + 2.0f * w.seed) +
+                                0.08f * std::sin(17 * az + 0.7f * w.seed));
+        if (e < hill) {
+            float rim = std::exp(-(hill - e) * 60);
+            c = mix(w.skyline, w.band, rim * 0.6f);
+        }
+    } else {
+        c = mix(w.ground_horizon, w.ground_bottom, std::pow(-e, 0.6f));
+    }
+    // Horizon bands: one bright, a thin echo above, a soft reflection below.
+    c = c + w.band * (1.2f * std::exp(-std::pow(e / 0.025f, 2.0f)) + 0.5f * std::exp(-std::pow((e - 0.3f) / 0.012f, 2.0f)) +
+                      0.35f * std::exp(-std::pow((e + 0.12f) / 0.05f, 2.0f)));
+    for (const sun &s : w.suns) {
+        if (s.size <= 0) continue;
+        float d = dot(r, unit(s.dir));
+        c = c + s.colour * (std::exp((d - 1) * 4000 / s.size) * 3 + std::exp((d - 1) * 60 / s.size) * 0.6f +
+                            std::exp((d - 1) * 6) * 0.15f);
+    }
+    return c;
+}
+
+// The world as a mirrored ball shows it. The rim of the ball reflects the direction straight
+// back, so everything outside the disc takes that colour. The disc stops just short of the
+// edges, which are thus one flat colour: the map tiles without seams when a scene scales
+// its coordinates.
+static image sphere_map(const world &w, int size = 512) {
+    image img = make_image(size, size);
+    rgb back = world_colour(w, {0, 0, -1});
+    shade(img, 3, [&](float u, float v) {
+        float a = (2 * u - 1) * 1.02f, b = (2 * v - 1) * 1.02f;  // t = 0 (the top row) reflects downward
+        float rr = a * a + b * b;
+        if (rr >= 1) return back;
+        float nz = std::sqrt(1 - rr);
+        vec3 r = {2 * nz * a, 2 * nz * b, 2 * nz * nz - 1};
+        return world_colour(w, r);
+    });
+    return img;
+}
+
+image draw_redenvi() {
+    world w = {{0.25f, 0.02f, 0.02f}, {1.0f, 0.35f, 0.1f}, {0.6f, 0.1f, 0.05f}, {0.05f, 0, 0},
+               {1, 0.75f, 0.45f}, {0.12f, 0.01f, 0.01f}, {0, -1, 0.25f},
+               {{{0.5f, -0.6f, 0.6f}, {1, 0.9f, 0.7f}, 1}, {{-0.7f, -0.3f, 0.2f}, {1, 0.4f, 0.2f}, 0.6f}, {}},
+               0.06f, 1, 0, 0, 0};
+    return sphere_map(w);
+}
+
+image draw_red2envi() {
+    world w = {{0.2f, 0, 0.15f}, {0.95f, 0.15f, 0.3f}, {0.4f, 0.02f, 0.15f}, {0.02f, 0, 0.02f},
+               {1, 0.6f, 0.75f}, {0.08f, 0, 0.05f}, {0.3f, -1, 0},
+               {{{-0.4f, -0.8f, 0.5f}, {1, 0.8f, 0.9f}, 1.5f}, {{0.8f, 0.1f, 0.4f}, {1, 0.3f, 0.5f}, 0.5f}, {}},
+               0.1f, 2, 0, 0, 0};
+    return sphere_map(w);
+}
+
+image draw_red3envi() {
+    world w = {{0.4f, 0.1f, 0}, {1, 0.6f, 0.15f}, {0.5f, 0.2f, 0}, {0.08f, 0.02f, 0},
+               {1, 0.95f, 0.7f}, {0.15f, 0.04f, 0}, {-0.2f, -1, -0.3f},
+               {{{0.1f, -0.9f, 0.5f}, {1, 1, 0.8f}, 2}, {}, {}},
+               0.04f, 3, 0, 0, 0};
+    return sphere_map(w);
+}
+
+image draw_red4envi() {
+    world w = {{0.08f, 0, 0}, {0.8f, 0.05f, 0.02f}, {0.3f, 0.01f, 0}, {0, 0, 0},
+               {1, 0.3f, 0.2f}, {0.03f, 0, 0}, {0, -1, -0.5f},
+               {{{0.6f, -0.5f, 0.6f}, {1, 0.5f, 0.3f}, 0.7f}, {{-0.6f, -0.5f, 0.6f}, {1, 0.2f, 0.1f}, 0.7f},
+                {{0, 0.6f, 0.8f}, {0.8f, 0.1f, 0.05f}, 1}},
+               0.12f, 4, 0, 0, 0};
+    return sphere_map(w);
+}
+
+image draw_red5envi() {
+    world w = {{0.3f, 0.02f, 0.25f}, {1, 0.4f, 0.6f}, {0.5f, 0.1f, 0.3f}, {0.05f, 0, 0.05f},
+               {1, 0.8f, 0.9f}, {0.2f, 0.02f, 0.12f}, {0.5f, -1, 0.2f},
+               {{{0.3f, -0.4f, 0.85f}, {1, 0.9f, 1}, 1.2f}, {{-0.5f, -0.7f, -0.3f}, {1, 0.5f, 0.8f}, 1}, {}},
+               0.07f, 5, 0, 0, 0.5f};
+    return sphere_map(w);
+}
+
+image draw_red6envi() {
+    world w = {{0.6f, 0.5f, 0.5f}, {1, 0.95f, 0.9f}, {0.7f, 0.05f, 0.05f}, {0.15f, 0, 0},
+               {1, 1, 1}, {0.35f, 0.02f, 0.02f}, {-0.4f, -1, 0.1f},
+               {{{0.2f, -0.7f, 0.7f}, {1, 1, 1}, 0.5f}, {{-0.6f, -0.2f, 0.7f}, {1, 1, 1}, 0.3f}, {}},
+               0.02f, 6, 0, 0, 0};
+    return sphere_map(w);
+}
+
+image draw_blueenvi() {
+    world w = {{0, 0.02f, 0.15f}, {0.3f, 0.6f, 1}, {0.05f, 0.15f, 0.4f}, {0, 0, 0.05f},
+               {0.8f, 0.95f, 1}, {0.01f, 0.03f, 0.1f}, {0, -1, 0.4f},
+               {{{0.4f, -0.7f, 0.6f}, {0.9f, 0.95f, 1}, 0.8f}, {}, {}},
+               0.08f, 7, 0, 0, 0.9f};
+    return sphere_map(w);
+}
+
+image draw_watenvi() {
+    world w = {{0.1f, 0.35f, 0.5f}, {0.7f, 0.95f, 1}, {0, 0.3f, 0.35f}, {0, 0.05f, 0.1f},
+               {0.7f, 1, 0.95f}, {0.02f, 0.15f, 0.2f}, {0.2f, -1, -0.2f},
+               {{{-0.3f, -0.8f, 0.5f}, {1, 1, 0.9f}, 1.5f}, {}, {}},
+               0.03f, 8, 0.35f, 0, 0};
+    return sphere_map(w);
+}
+
+image draw_inf3envi() {
+    world w = {{0.1f, 0, 0.25f}, {1, 0.45f, 0.25f}, {0.3f, 0, 0.4f}, {0.02f, 0, 0.05f},
+               {1, 0.7f, 0.4f}, {0.06f, 0, 0.12f}, {-0.3f, -1, 0.5f},
+               {{{0, -0.3f, 0.95f}, {1, 0.6f, 0.3f}, 3}, {{0.7f, -0.6f, -0.2f}, {0.6f, 0.4f, 1}, 0.8f}, {}},
+               0.05f, 9, 0, 0, 0.6f};
+    return sphere_map(w);
+}
+
+image draw_crysenvi() {
+    world w = {{0.55f, 0.65f, 0.8f}, {1, 1, 1}, {0.3f, 0.4f, 0.5f}, {0.03f, 0.05f, 0.1f},
+               {0.9f, 0.95f, 1}, {0.15f, 0.2f, 0.3f}, {0.1f, -1, 0.3f},
+               {{{0.5f, -0.5f, 0.7f}, {1, 1, 1}, 0.4f}, {{-0.6f, -0.6f, 0.5f}, {0.8f, 0.9f, 1}, 0.3f},
+                {{0, 0.7f, 0.7f}, {0.7f, 0.8f, 1}, 0.5f}},
+               0.09f, 10, 0, 0.45f, 0};
+    return sphere_map(w);
+}
+
+// Dense smoke: warped fractal noise, periodic on the picture so scaled copies meet cleanly.
+image draw_smoketex() {
+    image img = make_image(512, 512);
+    shade(img, 1, [](float u, float v) {
+        float x = u * 4, y = v * 4;
+        float wx = tiled_fbm(x + 1.7f, y + 9.2f, 4, 5, 11), wy = tiled_fbm(x + 8.3f, y + 2.8f, 4, 5, 12);
+        float n = tiled_fbm(x + 4 * wx, y + 4 * wy, 4, 6, 13);
+        float d = smoothstep(0.25f, 0.8f, n);
+        float wisp = std::pow(smoothstep(0.45f, 0.75f, tiled_fbm(x + 2 * wy, y + 2 * wx, 4, 6, 14)), 2.0f);
+        rgb deep = {0.05f, 0.04f, 0.07f}, smoke = {0.55f, 0.52f, 0.6f}, light = {1.0f, 0.92f, 0.85f};
+        return mix(deep, smoke, d) + light * (0.5f * wisp);
+    });
+    return img;
+}
+
+// Speckles: a grain of single bright pixels over patches of coarser grit.
+image draw_noise3() {
+    image img = make_image(256, 256);
+    for (int y = 0; y < 256; y++)
+        for (int x = 0; x < 256; x++) {
+            float patch = tiled_fbm(x / 32.0f, y / 32.0f, 8, 3, 21);
+            float grain = hash01(x, y, 22), grit = hash01(x / 2, y / 2, 23);
+            float v = 0.15f * patch + (grain > 0.82f ? 0.9f * grain : 0.0f) +
+                      (grit > 1.15f - patch * 0.6f ? 0.45f : 0.0f);
+            float tint = hash01(x, y, 24);
+            img.at(x, y) = rgb{v, v * (0.9f + 0.1f * tint), v * (0.85f + 0.25f * tint)};
+        }
+    return img;
+}
+
+// Rings around a centre on the torus: near the centre the squared distance is the plane's,
+// and it repeats with the picture, so the rings tile.
+static float torus_distance(float u, float v, float cu, float cv) {
+    float su = std::sin(pi * (u - cu)), sv = std::sin(pi * (v - cv));
+    return std::sqrt(su * su + sv * sv) / pi;
+}
+
+static image moire(float f1, float f2, float cu1, float cv1, float cu2, float cv2, rgb c1, rgb c2) {
+    image img = make_image(512, 512);
+    shade(img, 2, [&](float u, float v) {
+        float a = 0.5f + 0.5f * std::cos(2 * pi * f1 * torus_distance(u, v, cu1, cv1));
+        float b = 0.5f + 0.5f * std::cos(2 * pi * f2 * torus_distance(u, v, cu2, cv2));
+        a = std::pow(a, 3.0f);
+        b = std::pow(b, 3.0f);
+        return c1 * a + c2 * b + rgb{1, 1, 1} * (0.6f * a * b);
+    });
+    return img;
+}
+
+image draw_interfer() {
+    return moire(40, 43, 0.3f, 0.35f, 0.7f, 0.62f, {0.15f, 0.45f, 1}, {0.6f, 0.3f, 1});
+}
+
+image draw_interfr2() {
+    return moire(28, 31, 0.5f, 0.5f, 0.62f, 0.41f, {1, 0.55f, 0.1f}, {0.2f, 1, 0.5f});
+}
+
+// Isometric cubes in a stack that repeats with the picture: 8 columns, 10 rows of hexagons.
+image draw_3dstylee() {
+    image img = make_image(512, 512);
+    const int cols = 8, rows = 10;
+    shade(img, 3, [&](float u, float v) {
+        float x = u * cols, y = v * rows;
+        // Nearest hexagon centre: rows are offset by half a column every other row.
+        float best = 1e9f, bx = 0, by = 0;
+        int brow = 0;
+        for (int j = (int)std::floor(y) - 1; j <= (int)std::floor(y) + 2; j++)
+            for (int i = (int)std::floor(x) - 1; i <= (int)std::floor(x) + 2; i++) {
+                float cx = i + ((j & 1) ? 0.5f : 0.0f), cy = (float)j;
+                float dx = x - cx, dy = (y - cy) * 1.15f;
+                float d = dx * dx + dy * dy;
+                if (d < best) best = d, bx = dx, by = dy, brow = j;
+            }
+        float ang = std::atan2(-by, bx);  // up is negative v
+        int face = (ang > pi / 6 && ang < 5 * pi / 6) ? 0 : (ang >= 5 * pi / 6 || ang < -pi / 2) ? 1 : 2;
+        // Edge lines: the three seams from the centre and the hexagon outline.
+        float seam = 1e9f;
+        for (float a : {pi / 6, 5 * pi / 6, -pi / 2}) {
+            float ex = std::cos(a), ey = -std::sin(a);
+            float along = bx * ex + by * ey;
+            if (along > 0) seam = std::fmin(seam, std::fabs(bx * ey - by * ex));
+        }
+        float rim = 0;
+        for (int k = 0; k < 6; k++) {
+            float a = pi / 3 * k;
+            rim = std::fmax(rim, bx * std::cos(a) + by * std::sin(a));
+        }
+        float line = std::fmax(1 - smoothstep(0.0f, 0.03f, seam), smoothstep(0.47f, 0.5f, rim));
+        int mod = ((brow % 2) + 2) % 2;
+        rgb base = mod ? rgb{0.25f, 0.55f, 1} : rgb{0.9f, 0.35f, 0.85f};
+        float shadeval = face == 0 ? 1.0f : face == 1 ? 0.55f : 0.25f;
+        rgb c = base * shadeval + rgb{1, 1, 1} * (face == 0 ? 0.25f * (1 - 2 * std::sqrt(best)) : 0.0f);
+        return mix(c, rgb{1, 0.95f, 0.8f}, line * 0.9f);
+    });
+    return img;
+}
+
+// Colour plasma from whole waves of the picture, so it repeats; banded by a palette.
+image draw_vepsor() {
+    image img = make_image(512, 512);
+    shade(img, 2, [](float u, float v) {
+        float a = 2 * pi * u, b = 2 * pi * v;
+        float p = std::sin(3 * a + 2 * std::sin(b)) + std::sin(2 * b + std::cos(a)) + std::sin(a + b + std::sin(4 * a)) +
+                  0.5f * std::sin(5 * a - 3 * b);
+        float q = p * 0.9f;
+        rgb c = {0.5f + 0.5f * std::cos(q * 2.0f), 0.5f + 0.5f * std::cos(q * 2.0f + 2.1f), 0.5f + 0.5f * std::cos(q * 2.0f + 4.2f)};
+        float bands = 0.75f + 0.25f * std::cos(q * 14);
+        return c * bands;
+    });
+    return img;
+}
