@@ -5,12 +5,6 @@
 
 static void clear_only() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
 
-void scene_01(float) { clear_only(); }
-void scene_02(float) { clear_only(); }
-void scene_03(float) { clear_only(); }
-void scene_04(float) { clear_only(); }
-void scene_05(float) { clear_only(); }
-void scene_06(float) { clear_only(); }
 void scene_07(float) { clear_only(); }
 void scene_08(float) { clear_only(); }
 void scene_09(float) { clear_only(); }

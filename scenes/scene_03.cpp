@@ -1,0 +1,87 @@
+// Box-ring corridor over a picture (patterns 10 to 11.5).
+//
+// The full-screen picture stays; over it the camera rushes down a spinning corridor of
+// square box rings, sixteen per pattern. The rings multiply the picture by a sphere-mapped
+// window of the crystal picture, a window that opens from a single texel; in the last half
+// pattern they darken to black.
+#include "assets/textures.h"
+#include "fx/overlays.h"
+#include "fx/waves.h"
+#include "scenes/scenes.h"
+#include "shell/gl.h"
+#include <cmath>
+
+static const double pi = 3.14159265358979323846;
+
+void scene_03(float t) {
+    double third = 2 * t / 3.0;
+    float s = (float)(std::pow(third, 10) + std::fmin(0.333 * t, 0.1));  // window on the picture
+    float h = 16 * t;
+    int n = (int)std::trunc(h);
+    float f = (float)std::fmod(h, 1.0);
+    float tint = t < 1 ? 1 : (float)(1 - 2 * (t - 1.0));
+
+    glClearDepth(1);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    // The picture, unchanged.
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, tex_aeaeni);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0, 1, 1, 0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glBegin(GL_POLYGON);
+    glTexCoord2f(0, 0); glVertex2f(0, 0);
+    glTexCoord2f(1, 0); glVertex2f(1, 0);
+    glTexCoord2f(1, 1); glVertex2f(1, 1);
+    glTexCoord2f(0, 1); glVertex2f(0, 1);
+    glEnd();
+
+    // The rings multiply the frame by what they draw.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_DST_COLOR, GL_ZERO);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_NORMALIZE);
+    glShadeModel(GL_SMOOTH);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_TEXTURE_GEN_S);
+    glEnable(GL_TEXTURE_GEN_T);
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glTranslatef(0.5f, 0.5f, 0);
+    glScalef(s, s, 1);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(130, 1.2, 0.1, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(-2, 6 * std::sin(pi * t) - 3, -2, 0, 0, 0, 0, 1, 0);
+
+    glColor4f(tint, tint, tint, t < 1 ? t : 1);
+    glBindTexture(GL_TEXTURE_2D, tex_crysenvi);
+    glPushMatrix();
+    glScalef(15, 15, 15);
+    glTranslatef(0, 0, -h);
+    glRotatef(720 * t, 0, 0, 1);
+    for (int i = n + 8; i >= n - 7; i--)
+        draw_cube_ring((float)std::fabs(0.25 * (i - n) - 0.25 * f), (float)(70 * std::sin(0.2803 * i)), (float)i);
+    glPopMatrix();
+
+    beat_flash(t + 0.0625f, 8, 0.4f);
+}

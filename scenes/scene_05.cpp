@@ -1,0 +1,146 @@
+// Spiked ball and crosshair (patterns 14 to 16).
+//
+// Behind: mesh_04 seen from inside, six copies each turned a little further, lit by a light
+// that brightens over the first quarter, all added together. In front, close to the camera:
+// a crosshair of three squares snapping to new angles on the beat grid, and the ball mesh_06
+// bristling with one thin box per vertex along its normal, rippling in a wave round the
+// ball; the boxes fly in at the start and out at the end.
+#include "assets/meshes.h"
+#include "assets/textures.h"
+#include "fx/overlays.h"
+#include "fx/waves.h"
+#include "scenes/scenes.h"
+#include "shell/gl.h"
+#include <cmath>
+
+static const double pi = 3.14159265358979323846;
+
+// One box per vertex of mesh_06, standing out along its normal (the stored normals point
+// inward, so the negative push is outward), lifted off by lift and waving by 2 A.
+static void draw_normal_spines(float t, float lift) {
+    for (int i = 0; i < mesh_06_vertex_count; i++) {
+        const float *p = mesh_06_vertices + 3 * i, *n = mesh_06_normals + 3 * i;
+        double a = 0.05 * std::sin(0.2 * i + 8 * pi * t);
+        draw_oriented_box(0.2f, 0.2f, 1, n[0], n[1], n[2], 0.02f * p[0], 0.02f * p[1], 0.02f * p[2],
+                          0, 0, (float)-(lift + 2 * a + 0.5));
+    }
+}
+
+// A square of the crosshair in the local plane y = 0, corners (-1,0,-1), (1,0,-1), (1,0,1),
+// (-1,0,1) with the given texture coordinates.
+static void crosshair_square(float angle, float ax, float ay, float az, float scale, const float st[4][2]) {
+    static const float corners[4][3] = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
+    glPushMatrix();
+    glRotatef(angle, ax, ay, az);
+    glScalef(scale, scale, scale);
+    glBegin(GL_POLYGON);
+    for (int k = 0; k < 4; k++) {
+        glTexCoord2fv(st[k]);
+        glVertex3fv(corners[k]);
+    }
+    glEnd();
+    glPopMatrix();
+}
+
+void scene_05(float t) {
+    float a = t < 0.5 ? 2 * t : 1;
+    double e = t >= 1.9 ? t - 1.9 : t < 0.1 ? 0.1 - t : 0;
+    float lift = (float)(1000 * e * e);
+
+    glClearColor(0, 0, 0, 0);
+    glClearDepth(1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    // The modelview is the identity here (every frame ends with beat_flash, which leaves it
+    // so): the light's direction is fixed in eye space.
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    const GLfloat position[4] = {-1, 0, -0.33f, 0};
+    const GLfloat diffuse[4] = {a, a, a, 1};
+    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glEnable(GL_NORMALIZE);
+    glShadeModel(GL_SMOOTH);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_GEN_S);
+    glEnable(GL_TEXTURE_GEN_T);
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glBindTexture(GL_TEXTURE_2D, tex_interfr2);
+
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(90, 1.2, 0.1, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0, 0, 0, 0, 0, 1, 0.5, 1, 0);  // a tilted horizon
+
+    // Six copies of the shell, each turned a little further, added up.
+    glColor3f(1, 1, 1);
+    glRotatef(-90 * t, 0, 1, 0);
+    glRotatef(90 * t, 1, 0, 0);
+    glCallList(mesh_04);
+    for (int k = 0; k < 5; k++) {
+        glRotatef(-5, 0, 1, 0);
+        glRotatef(5, 1, 0, 0);
+        glCallList(mesh_04);
+    }
+
+    // The foreground camera, slowly tumbling.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(70, 1.2, 0.1, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0, 0, 0.75, 0.3, 0.1, 0, 0, 1, 0);
+    glRotatef(45 * t, (float)std::sin(1.792 * t), (float)std::sin(3.189 * t), (float)std::sin(2.492 * t));
+
+    // The crosshair: three squares snapping to new angles on the beat grid.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glBindTexture(GL_TEXTURE_2D, tex_crossh2);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glColor3f(0.66f, 0.66f, 0.66f);
+    glRotatef(90, 1, 0, 0);
+    static const float st1[4][2] = {{1, 0}, {1, 1}, {0, 1}, {0, 0}};
+    static const float st2[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    static const float st3[4][2] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+    crosshair_square(20 * (float)std::trunc(8.0 * t), 1, 0, 1, 1, st1);
+    crosshair_square(15 * (float)std::trunc(0.5 + 8.0 * t), 1, 0, 0, 0.5f, st2);
+    crosshair_square(5 * (float)std::trunc(32.0 * t), 0, 0, 1, 0.25f, st3);
+
+    // The ball: its environment shrinks and repeats ever faster.
+    glColor3f(1, 1, 1);
+    float u = (float)((double)t * t * t + 0.3);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glScalef(u, u, u);
+    glMatrixMode(GL_MODELVIEW);
+    glScalef(0.1f, 0.1f, 0.1f);
+    glShadeModel(GL_SMOOTH);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glEnable(GL_TEXTURE_GEN_S);
+    glEnable(GL_TEXTURE_GEN_T);
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glBindTexture(GL_TEXTURE_2D, tex_crysenvi);
+    glCallList(mesh_06);
+    draw_normal_spines(t, lift);
+
+    beat_flash(t + 0.0625f, 8, 0.4f);
+}

@@ -1,0 +1,68 @@
+// Scenes 4 to 6 (demo time 11.5 to 18), drawn through the real frame function.
+#include "assets/textures.h"
+#include "scenes/scenes.h"
+#include "shell/startup.h"
+#include "tests/support/frames.h"
+#include <gtest/gtest.h>
+
+class lattice : public testing::Test {
+protected:
+    static void SetUpTestSuite() { load_assets(); }
+};
+
+static bool uniform(const image &rgb) {
+    for (size_t i = 3; i < rgb.size(); i++)
+        if (rgb[i] != rgb[i % 3]) return false;
+    return true;
+}
+
+TEST_F(lattice, fly_in_starts_black_but_for_the_flash) {
+    EXPECT_TRUE(uniform(render_at(11.5f)));
+    EXPECT_FALSE(uniform(render_at(11.75f)));
+}
+
+// While it holds, the logo covers exactly 255 x 255 pixels in the lower-left corner.
+TEST_F(lattice, logo_sits_255_pixels_square_in_the_corner) {
+    GLuint white = solid_texture(255, 255, 255), black = solid_texture(0, 0, 0);
+    image with_logo, without;
+    {
+        texture_swap logo(tex_tarsvihr, white);
+        with_logo = render_at(13.0f);
+    }
+    {
+        texture_swap logo(tex_tarsvihr, black);
+        without = render_at(13.0f);
+    }
+    glDeleteTextures(1, &white);
+    glDeleteTextures(1, &black);
+    int left = 640, right = -1, top = 480, bottom = -1;
+    for (int y = 0; y < 480; y++)
+        for (int x = 0; x < 640; x++) {
+            size_t i = (y * 640 + x) * 3;
+            if (with_logo[i] == without[i] && with_logo[i + 1] == without[i + 1] && with_logo[i + 2] == without[i + 2])
+                continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(right, 254);
+    EXPECT_EQ(top, 480 - 255);
+    EXPECT_EQ(bottom, 479);
+}
+
+// The mirror mesh wears a copy of the previous frame's middle: a frame drawn after another at
+// the same time differs from the first (which wore an older picture), and the third equals
+// the second.
+TEST_F(lattice, mirror_shows_the_previous_frame) {
+    std::vector<unsigned char> red(256 * 256 * 3, 0);
+    for (size_t i = 0; i < red.size(); i += 3) red[i] = 255;
+    glBindTexture(GL_TEXTURE_2D, plasma_texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 256, 256, 0, GL_RGB, GL_UNSIGNED_BYTE, red.data());
+    image first = render_at(16.3f), second = render_at(16.3f), third = render_at(16.3f);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(second, third);
+}
+
+TEST_F(lattice, pure_scenes_draw_the_same_frame_for_the_same_time) {
+    for (float t : {12.6f, 14.05f, 15.5f}) EXPECT_EQ(render_at(t), render_at(t)) << t;
+}
