@@ -26,7 +26,7 @@ struct target {
 static const target targets[] = {
     {"mesh_01", 1726, 865, false, {-2.09, -1.11, -1.24}, {2.03, 0.86, 2.15}, 2.29, sculpted_form},
     {"mesh_02", 5000, 0, true, {-1.62, -0.59, -1.82}, {1.47, 2.35, 1.81}, 2.55, trefoil_tube},
-    {"mesh_03", 5868, 0, true, {-2.05, -2.24, -1.64}, {2.22, 1.73, 1.97}, 2.31, gyroid_ball},
+    {"mesh_03", 5868, 0, true, {-2.05, -2.24, -1.64}, {2.22, 1.73, 1.97}, 2.31, octahedron_frame},
     {"mesh_04", 3438, 1721, false, {-2.34, -2.33, -2.30}, {2.35, 2.27, 2.32}, 2.70, lumpy_shell},
     {"mesh_05", 3182, 0, true, {-2.21, -1.37, -2.11}, {2.30, 1.35, 2.11}, 2.53, cube_in_ring},
     {"mesh_06", 548, 276, false, {-2.24, -2.10, -2.09}, {2.24, 2.12, 2.09}, 2.72, plain_ball},
@@ -55,6 +55,8 @@ static surface build(const target &m, const shape &s) {
     for (int cells = 40;; cells = cells * 5 / 4) {
         surface mesh = polygonize(s.f, s.lo, s.hi, cells);
         int chi = euler_characteristic(mesh);
+        if (chi != (int)mesh.p.size() - (int)mesh.t.size() / 2 || mesh.t.size() % 2)
+            fail(m.name, "surface not closed: its box is too small");
         int want = m.vertices ? m.vertices : m.triangles / 2 + chi;
         if (m.vertices && m.triangles != 2 * m.vertices - 2 * chi &&
             !(std::string(m.name) == "mesh_09" && chi == 0))
@@ -64,7 +66,7 @@ static surface build(const target &m, const shape &s) {
             continue;
         }
         if (!decimate(mesh, want, s.f)) fail(m.name, "edge collapses got stuck");
-        fprintf(stderr, "%s: %d cells, %zu to %d, shape %.3f", m.name, cells, mesh.p.size(), want, worst_shape(mesh));
+        fprintf(stderr, "%s: %d cells, chi %d, %zu to %d, chi %d, %zu tris, shape %.3f", m.name, cells, chi, mesh.p.size(), want, euler_characteristic(mesh), mesh.t.size(), worst_shape(mesh));
         for (int round = 0; round < 6; round++) {
             flip_edges(mesh);
             relax(mesh, s.f, (s.relax_rounds + 5) / 6);
@@ -151,14 +153,28 @@ static double radius_of(const std::vector<v3> &p) {
 
 static std::vector<v3> fit(const surface &s, const target &m) {
     auto r = [&](double push) { return radius_of(place(s.p, m, push)); };
-    double lo = 0, hi = 0, aim = m.radius;
-    if (std::fabs(r(0) - aim) <= 0.003) return place(s.p, m, 0);
-    if (r(0) < aim) hi = 3;
-    else lo = -0.8, aim += 0.003;  // pulling in stops where an axis end is the farthest point
-    if ((r(lo) - aim) * (r(hi) - aim) > 0) fail(m.name, "largest distance out of reach");
+    if (std::fabs(r(0) - m.radius) <= 0.003) return place(s.p, m, 0);
+    double lo = 0, hi = 3, aim = m.radius;
+    if (r(0) > m.radius && r(-0.8) <= m.radius + 0.004) lo = -0.8, hi = 0, aim += 0.004;
+    else if (r(0) > m.radius) {
+        // Too far out somewhere off the axes: points near the largest distance are eased in
+        // (radially, smoothly), and the box is fitted again, until the two agree.
+        std::vector<v3> p = place(s.p, m, 0);
+        for (int round = 0; round < 400 && radius_of(p) > m.radius + 0.003; round++) {
+            double limit = 50 * m.radius, knee = 0.85 * limit;
+            for (v3 &v : p) {
+                double l = length(v);
+                double eased = knee + (limit - knee) * std::tanh((l - knee) / (limit - knee));
+                if (l > knee) v = v * ((l + 0.2 * (eased - l)) / l);  // small steps: no overshoot
+            }
+            p = place(p, m, 0);
+        }
+        return p;
+    }
+    if (r(3) < m.radius) fail(m.name, "largest distance out of reach");
     for (int i = 0; i < 60; i++) {
         double mid = (lo + hi) / 2;
-        ((r(mid) < aim) == (r(lo) < aim) ? lo : hi) = mid;
+        (r(mid) < aim ? lo : hi) = mid;
     }
     return place(s.p, m, (lo + hi) / 2);
 }

@@ -39,6 +39,10 @@ static double polyline_distance(v3 p, const std::vector<v3> &c, bool closed) {
     return d;
 }
 static v3 box(double k) { return {k, k, k}; }
+static v3 with_axis(v3 p, int a, double v) {
+    (a == 0 ? p.x : a == 1 ? p.y : p.z) = v;
+    return p;
+}
 
 shape sculpted_form() {
     return {[](v3 p) {
@@ -69,14 +73,22 @@ shape trefoil_tube() {
             {-3.8, -3.0, -2.0}, {3.8, 7.5, 2.0}, 10};
 }
 
-shape gyroid_ball() {
-    return {[](v3 p) {
-                v3 q = p * 2.1;
-                double g = std::sin(q.x) * std::cos(q.y) + std::sin(q.y) * std::cos(q.z) +
-                           std::sin(q.z) * std::cos(q.x);
-                return smax(std::fabs(g) / 2.1 - 0.17, length(p) - 2, 0.15);
+shape octahedron_frame() {
+    // The edges of an octahedron, and a strut from each of its corners to a ball in the middle.
+    std::vector<std::pair<v3, v3>> rods;
+    const double k = 1.8;
+    for (int a = 0; a < 3; a++)
+        for (double sa : {-k, k}) {
+            v3 p = with_axis({0, 0, 0}, a, sa);
+            rods.push_back({p, p * 0.3});
+            for (double sb : {-k, k}) rods.push_back({p, with_axis({0, 0, 0}, (a + 1) % 3, sb)});
+        }
+    return {[rods](v3 p) {
+                double d = length(p) - 0.6;
+                for (const auto &r : rods) d = smin(d, segment_distance(p, r.first, r.second) - 0.2, 0.25);
+                return d;
             },
-            box(-2.3), box(2.3), 8};
+            box(-2.4), box(2.4), 8};
 }
 
 shape lumpy_shell() {
@@ -150,10 +162,12 @@ shape seam_tube() {
 shape crystal_cluster() {
     struct crystal { v3 axis, u, w; double radius, reach; };
     std::vector<crystal> cs;
-    for (int i = 0; i < 11; i++) {
-        v3 a = random_unit();
+    for (int i = 0; i < 12; i++) {
+        // Spread like a Fibonacci sphere, so the cluster stays balanced about its middle.
+        double z = 1 - (2 * i + 1) / 12.0, ang = i * 2.39996323;
+        v3 a = unit(v3{std::sqrt(1 - z * z) * std::cos(ang), std::sqrt(1 - z * z) * std::sin(ang), z} + random_unit() * 0.25);
         v3 u = unit(cross(a, std::fabs(a.x) < 0.9 ? v3{1, 0, 0} : v3{0, 1, 0}));
-        cs.push_back({a, u, cross(a, u), 0.22 + 0.15 * shape_random(), 1.2 + 0.8 * shape_random()});
+        cs.push_back({a, u, cross(a, u), 0.22 + 0.12 * shape_random(), 1.4 + 0.5 * shape_random()});
     }
     return {[cs](v3 p) {
                 double d = length(p) - 0.55;
