@@ -51,6 +51,11 @@ struct mesh_entry {
 enum { mesh_entry_count = 12 };
 extern const mesh_entry mesh_table[mesh_entry_count];
 
+// 2076 triangles as 6228 consecutive corners, w = 0; drawn by its scene at scale 0.02.
+enum { mesh_13_triangles = 2076 };
+extern const vec4 mesh_13[mesh_13_triangles * 3];
+
+// 1000 unit directions (w = 0), built by build_meshes from the first 3000 lcg_random values.
 extern vec4 random_directions[1000];
 
 void compile_mesh(GLuint list, const float *vertices, const float *normals,

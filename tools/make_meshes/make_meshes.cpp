@@ -257,14 +257,15 @@ static output finish(const target &m, const surface &s, const std::vector<v3> &p
     return o;
 }
 
+// The array and a check that its length is the one the program expects.
 static void write_array(FILE *out, const char *type, const char *name, const char *suffix, size_t n,
-                        const std::function<void(size_t)> &item) {
+                        size_t expected, const std::function<void(size_t)> &item) {
     fprintf(out, "const %s %s%s[] = {\n", type, name, suffix);
     for (size_t i = 0; i < n; i++) {
         item(i);
         fputs(i + 1 == n ? "\n" : (i % 8 == 7 ? ",\n" : ","), out);
     }
-    fprintf(out, "};\n");
+    fprintf(out, "};\nstatic_assert(sizeof(%s%s) == sizeof(%s) * %zu, \"%s%s\");\n", name, suffix, type, expected, name, suffix);
 }
 
 int main(int argc, char **argv) {
@@ -309,9 +310,10 @@ int main(int argc, char **argv) {
             fprintf(out, "};\nstatic_assert(sizeof(mesh_13) == sizeof(vec4) * 3 * mesh_13_triangles, \"\");\n\n");
         } else {
             auto floats = [&](const std::vector<float> &v) { return [&v, out](size_t i) { fprintf(out, "%.9g", v[i]); }; };
-            write_array(out, "float", m.name, "_vertices", o.vertices.size(), floats(o.vertices));
-            write_array(out, "float", m.name, "_normals", o.normals.size(), floats(o.normals));
-            write_array(out, "GLuint", m.name, "_indices", o.indices.size(),
+            size_t floats_expected = 3 * (size_t)(m.flat ? 3 * m.triangles : m.vertices);
+            write_array(out, "float", m.name, "_vertices", o.vertices.size(), floats_expected, floats(o.vertices));
+            write_array(out, "float", m.name, "_normals", o.normals.size(), floats_expected, floats(o.normals));
+            write_array(out, "GLuint", m.name, "_indices", o.indices.size(), 3 * (size_t)m.triangles,
                         [&](size_t i) { fprintf(out, "%u", o.indices[i]); });
             fprintf(out, "\n");
         }
