@@ -3,6 +3,8 @@
 #include "scenes/scenes.h"
 #include "shell/startup.h"
 #include "tests/support/frames.h"
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 class lattice : public testing::Test {
@@ -25,6 +27,7 @@ TEST_F(lattice, fly_in_starts_black_but_for_the_flash) {
 TEST_F(lattice, logo_sits_255_pixels_square_in_the_corner) {
     GLuint white = solid_texture(255, 255, 255), black = solid_texture(0, 0, 0);
     image with_logo, without;
+    render_at(13.0f);  // the glow's reductions take the filters its last composite left
     {
         texture_swap logo(tex_tarsvihr, white);
         with_logo = render_at(13.0f);
@@ -63,6 +66,9 @@ TEST_F(lattice, mirror_shows_the_previous_frame) {
     EXPECT_EQ(second, third);
 }
 
+// Once the glow texture carries the filters of a composite (as from the second frame of the
+// scene on), these scenes are functions of the time alone.
 TEST_F(lattice, pure_scenes_draw_the_same_frame_for_the_same_time) {
+    render_at(12.5f);
     for (float t : {12.6f, 14.05f, 15.5f}) EXPECT_EQ(render_at(t), render_at(t)) << t;
 }

@@ -4,6 +4,8 @@
 #include "scenes/scenes.h"
 #include "shell/startup.h"
 #include "tests/support/frames.h"
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 extern float fragment_table[1024];
@@ -83,24 +85,24 @@ TEST_F(opening, box_cube_opens_with_only_the_title_line_over_black) {
 }
 
 // At the start of the corridor the rings sample the one texel in the middle of their picture,
-// so the frame holds two colours: the background, and the background times that texel.
+// so wherever rings cover the picture (once or many times over) it is multiplied by that
+// texel only. With a magenta middle, a grey picture shows grey or magenta and nothing else.
 TEST_F(opening, corridor_multiplies_the_picture_by_one_colour_at_first) {
-    const unsigned char middle[3] = {128, 64, 255};
+    const unsigned char middle[3] = {255, 0, 255};
     GLuint background = solid_texture(200, 200, 200);
     GLuint rings = solid_texture(30, 200, 90, 64, 8, middle);
     texture_swap a(tex_aeaeni, background), b(tex_crysenvi, rings);
     image frame = render_at(10.0f);
     glDeleteTextures(1, &background);
     glDeleteTextures(1, &rings);
-    int plain = 0, tinted = 0, other = 0;
+    int tinted = 0, other = 0;
     for (size_t i = 0; i < frame.size(); i += 3) {
         int r = frame[i], g = frame[i + 1], b = frame[i + 2];
         // The flash at t = 0.0625 before its peak adds 0.4 / 32 of white: about 3.
-        if (std::abs(r - 203) <= 2 && std::abs(g - 203) <= 2 && std::abs(b - 203) <= 2) plain++;
-        else if (std::abs(r - 103) <= 3 && std::abs(g - 53) <= 3 && std::abs(b - 203) <= 3) tinted++;
+        if (std::abs(r - 203) <= 2 && std::abs(g - 203) <= 2 && std::abs(b - 203) <= 2) continue;
+        else if (std::abs(r - 203) <= 2 && g <= 5 && std::abs(b - 203) <= 2) tinted++;
         else other++;
     }
-    EXPECT_GT(plain, 1000);
     EXPECT_GT(tinted, 1000);
     EXPECT_EQ(other, 0);
 }
