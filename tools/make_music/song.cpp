@@ -63,7 +63,7 @@ struct kick_voice {
     double t = 1e9, phase = 0, vel = 0, choke = 1;
     double next(noise &rng) {
         if (t > 0.5) return 0;
-        double hz = 46 + 150 * std::exp(-t / 0.022);
+        double hz = 46 + 210 * std::exp(-t / 0.018);
         double amp = std::exp(-t / 0.15) * vel * choke;
         double v = std::sin(two_pi * phase) * amp + rng.next() * 0.25 * vel * std::exp(-t / 0.0015);
         phase += hz * sample_time;
@@ -105,7 +105,7 @@ struct bass_voice {
     saw_osc saw;
     sine_osc sub;
     svf filter;
-    adsr amp{0.002, 0.15, 0.8, 0.02};
+    adsr amp{0.002, 0.15, 0.8, 0.01};
     int64_t off_at = -1;
     double next(int64_t sample) {
         if (sample == off_at) amp.release();
@@ -141,7 +141,7 @@ struct lead_voice {
         double v = saw_a.next(f * 1.004) + saw_b.next(f * 0.996) + 0.5 * low.next(f * 0.5, 0.4);
         filter.run(v, 1400 + 4200 * std::exp(-t / 0.25), 1.3);
         t += sample_time;
-        return filter.low * a * 0.45;
+        return filter.low * a * 0.16;
     }
 };
 
@@ -193,6 +193,7 @@ struct song {
     saw_osc pad_osc[4][3];
     double pad_hz[4] = {220, 261.6, 329.6, 440};
     svf pad_l, pad_r;
+    double pad_low_l = 0, pad_low_r = 0;
     smooth pad_level, arp_level, bell_level, riser_level, lead_level, pad_open;
     delay_line echo_l{14277}, echo_r{14277};
     reverb room;
@@ -215,6 +216,7 @@ static void trigger(song &g, int s, const section &sec, double progress) {
         g.kicks[1 - g.kick_next].choke = 0.999;   // fades out the older one
         g.kick_next = 1 - g.kick_next;
         k = kick_voice();
+        k.t = 0;
         k.vel = sec.kick == kick_pump ? 0.85 : 1;
         g.since_kick = 0;
     }
@@ -280,13 +282,13 @@ static void trigger(song &g, int s, const section &sec, double progress) {
         bs.hz = note_hz(bass_note);
         bs.t = 0;
         bs.amp.gate();
-        bs.off_at = step_sample(s + bass_len) - 200;
+        bs.off_at = step_sample(s + bass_len) - 400;   // a breath before the next kick
     }
 
     // Pad: the chord changes on each bar, the saws keep their phase.
     if (b == 0) {
         for (int i = 0; i < 3; i++) g.pad_hz[i] = note_hz(c.notes[i]);
-        g.pad_hz[3] = note_hz(c.bass + 24);
+        g.pad_hz[3] = note_hz(c.notes[0] + 12);
     }
 
     // Arpeggio: chord tones an octave up, a six-step figure against the four-step beat.
@@ -362,7 +364,6 @@ int song_step(song *gp, int s, float *left, float *right) {
         double st = g.since_kick;
         double duck = pumped ? 1 - 0.65 * (1 - std::exp(-st / 0.004)) * std::exp(-st / 0.12) : 1;
         g.since_kick += sample_time;
-        l += kick * 0.62, r += kick * 0.62;
 
         double sn = g.snare.next(g.rng) * 0.32;
         l += sn * pan_l(-0.1), r += sn * pan_r(-0.1);
@@ -385,7 +386,7 @@ int song_step(song *gp, int s, float *left, float *right) {
             l += v, r += v;
         }
 
-        double bass = g.bass.next(i) * 0.42 * (0.5 + 0.5 * duck);
+        double bass = g.bass.next(i) * 0.42 * (0.3 + 0.7 * duck);
         l += bass, r += bass;
 
         // Pad: four notes of three detuned saws, the outer saws spread left and right.
@@ -399,8 +400,11 @@ int song_step(song *gp, int s, float *left, float *right) {
         double open = g.pad_open.next(open_target);
         g.pad_l.run(pl, 300 + 3000 * open * open, 0.8);
         g.pad_r.run(pr, 300 + 3000 * open * open, 0.8);
+        // A gentle high-pass leaves the low end to the kick and the bass.
+        g.pad_low_l += (g.pad_l.low - g.pad_low_l) * 0.0285;
+        g.pad_low_r += (g.pad_r.low - g.pad_low_r) * 0.0285;
         double pad = g.pad_level.next(pad_target) * 0.085 * duck;
-        double pad_l = g.pad_l.low * pad, pad_r = g.pad_r.low * pad;
+        double pad_l = (g.pad_l.low - g.pad_low_l) * pad, pad_r = (g.pad_r.low - g.pad_low_r) * pad;
         l += pad_l, r += pad_r;
 
         double arp = g.arp.next(0.3 + 0.7 * std::min(1.0, open)) * g.arp_level.next(sec.arp) * 0.2 * duck;
@@ -423,11 +427,14 @@ int song_step(song *gp, int s, float *left, float *right) {
                    pad_r * 0.3 + bells * 0.7 + lead * 0.3 + sn * 0.25 + er * 0.2, rl, rr);
         l += rl * 0.35, r += rr * 0.35;
 
+        // Everything but the kick sits a little lower, so the kick leads the mix.
+        l = l * 0.75 + kick * 0.62, r = r * 0.75 + kick * 0.62;
+
         // DC blocker, then a soft knee that keeps every peak under the ceiling.
         g.dc_l = l - g.prev_l + 0.9986 * g.dc_l, g.prev_l = l;
         g.dc_r = r - g.prev_r + 0.9986 * g.dc_r, g.prev_r = r;
         double out[2] = {g.dc_l, g.dc_r};
-        const double knee = 0.55, ceiling = 0.86;
+        const double knee = 0.55, ceiling = 0.82;
         for (double &v : out) {
             double a = std::fabs(v);
             if (a > knee) v = std::copysign(knee + (ceiling - knee) * std::tanh((a - knee) / (ceiling - knee)), v);
