@@ -122,9 +122,9 @@ TEST_F(music, loops_back_to_its_start_without_a_click) {
 }
 
 // Kick onsets: the low band (a band-pass around the kick's attack) is split into 32-sample
-// blocks. A hit is a block that reaches half of the peak of the next 5 ms while that peak is
-// at least twice the loudest block of 2 to 9 ms before; its onset is the first sample there
-// above half the peak.
+// blocks. A hit starts at a block from which the band peaks, within 5 ms, at least 1.5 times as
+// high as the loudest block of 2 to 9 ms before; its onset is the first sample from there on
+// above half that peak.
 static std::vector<int64_t> find_kick_onsets(const decoded &d) {
     const double f0 = 200, q = 0.5, w = 2 * M_PI * f0 / 44100, alpha = std::sin(w) / (2 * q);
     const double a0 = 1 + alpha, b0 = alpha / a0, b2 = -alpha / a0;
@@ -147,7 +147,7 @@ static std::vector<int64_t> find_kick_onsets(const decoded &d) {
         float before = *std::max_element(most.begin() + b - 12, most.begin() + b - 2);
         float peak = *std::max_element(most.begin() + b, most.begin() + b + 7);
         float half = peak / 2;
-        if (peak < 2 * before || half < 0.05f || most[b] < half || (int64_t)(b * block) - last < 1764) continue;
+        if (peak < 1.5f * before || half < 0.15f || (int64_t)(b * block) - last < 441) continue;
         int64_t k = (int64_t)b * block;
         while (band[k] < half) k++;
         onsets.push_back(last = k);

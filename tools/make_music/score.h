@@ -35,7 +35,7 @@ struct section {
 // music changes with it. Rows run to the start of the next one.
 inline const section *sections(int *count) {
     static const section table[] = {
-        {0, "intro", kick_none, bass_none, snare_none, hats_none, lead_none, chords_main, 0.8f, 0.5f, 0, 0.4f, false},
+        {0, "intro", kick_none, bass_none, snare_none, hats_none, lead_none, chords_main, 1, 0.7f, 0, 0.4f, false},
         {2, "pulse", kick_pump, bass_pump, snare_none, hats_none, lead_none, chords_main, 0.8f, 0.6f, 0, 0, false},
         {4, "pulse+hats", kick_pump, bass_pump, snare_none, hats_off, lead_none, chords_main, 0.7f, 0.7f, 0, 0, false},
         {6, "pulse+bell", kick_pump, bass_pump, snare_back, hats_off, lead_none, chords_main, 0.7f, 0.6f, 0.8f, 0, false},

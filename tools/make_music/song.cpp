@@ -113,7 +113,8 @@ struct bass_voice {
         double env = std::exp(-t / decay);
         filter.run(saw.next(hz), cutoff + env_amount * env, q);
         t += sample_time;
-        return (filter.low * 0.7 + sub.next(hz) * 0.6) * a;
+        // The resonant peak is loud: pay it back so the acid line stays under the kick.
+        return (filter.low * 0.9 / (1 + 0.25 * q) + sub.next(hz) * 0.6) * a;
     }
 };
 
