@@ -100,7 +100,7 @@ TEST_F(opening, corridor_multiplies_the_picture_by_one_colour_at_first) {
         int r = frame[i], g = frame[i + 1], b = frame[i + 2];
         // The flash at t = 0.0625 before its peak adds 0.4 / 32 of white: about 3.
         if (std::abs(r - 203) <= 2 && std::abs(g - 203) <= 2 && std::abs(b - 203) <= 2) continue;
-        else if (std::abs(r - 203) <= 2 && g <= 5 && std::abs(b - 203) <= 2) tinted++;
+        if (std::abs(r - 203) <= 2 && g <= 5 && std::abs(b - 203) <= 2) tinted++;
         else other++;
     }
     EXPECT_GT(tinted, 1000);

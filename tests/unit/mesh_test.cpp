@@ -2,6 +2,7 @@
 // on them. Drawn sizes are 0.02 x the stored coordinates.
 #include "assets/meshes.h"
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -100,7 +101,9 @@ TEST(mesh, every_mesh_keeps_the_rules_of_its_row) {
         std::vector<int> at(c.p.size());
         for (size_t i = 0; i < c.p.size(); i++)
             at[i] = weld.emplace(std::array<float, 3>{c.p[i].x, c.p[i].y, c.p[i].z}, (int)weld.size()).first->second;
-        if (e.positions) EXPECT_EQ((int)weld.size(), e.positions);
+        if (e.positions) {
+            EXPECT_EQ((int)weld.size(), e.positions);
+        }
 
         // Size after the lists' 0.02 scale.
         double lo[3] = {1e9, 1e9, 1e9}, hi[3] = {-1e9, -1e9, -1e9}, radius = 0, mean[3] = {0, 0, 0};

@@ -66,19 +66,11 @@ static surface build(const target &m, const shape &s) {
             continue;
         }
         if (!decimate(mesh, want, s.f)) fail(m.name, "edge collapses got stuck");
-        fprintf(stderr, "%s: %d cells, chi %d, %zu to %d, chi %d, %zu tris, shape %.3f", m.name, cells, chi, mesh.p.size(), want, euler_characteristic(mesh), mesh.t.size(), worst_shape(mesh));
         for (int round = 0; round < 6; round++) {
             flip_edges(mesh);
             relax(mesh, s.f, (s.relax_rounds + 5) / 6);
         }
         flip_edges(mesh);
-        int inverted = 0;
-        for (const tri &t : mesh.t) {
-            v3 c = (mesh.p[t[0]] + mesh.p[t[1]] + mesh.p[t[2]]) * (1.0 / 3), e{1e-4, 0, 0};
-            v3 g{s.f(c + e) - s.f(c - e), s.f(c + v3{0, 1e-4, 0}) - s.f(c - v3{0, 1e-4, 0}), s.f(c + v3{0, 0, 1e-4}) - s.f(c - v3{0, 0, 1e-4})};
-            inverted += dot(unit(g), unit(cross(mesh.p[t[1]] - mesh.p[t[0]], mesh.p[t[2]] - mesh.p[t[0]]))) < 0.2;
-        }
-        fprintf(stderr, " relaxed %.3f, %d against the field\n", worst_shape(mesh), inverted);
         return mesh;
     }
 }

@@ -1,6 +1,5 @@
 #include "surface.h"
 #include <algorithm>
-#include <cstdio>
 #include <cstdint>
 #include <queue>
 #include <unordered_map>
@@ -123,7 +122,6 @@ bool decimate(surface &s, int vertices, const field &f) {
     struct edge { double len; int a, b; bool operator<(const edge &o) const {
         return len != o.len ? len > o.len : (a != o.a ? a > o.a : b > o.b); } };
     std::priority_queue<edge> queue;
-    int rej[4] = {0, 0, 0, 0};
     for (int pass = 0; pass < 8 && count > vertices; pass++) {
     // Edges refused once may be fine after their neighbours have moved: queue all again.
     for (size_t i = 0; i < s.t.size(); i++)
@@ -139,10 +137,10 @@ bool decimate(surface &s, int vertices, const field &f) {
         std::vector<int> na = neighbours(s, around, a), nb = neighbours(s, around, b), common;
         if (!std::binary_search(na.begin(), na.end(), b)) continue;
         std::set_intersection(na.begin(), na.end(), nb.begin(), nb.end(), std::back_inserter(common));
-        if (common.size() != 2) { rej[0]++; continue; }  // the link condition: the collapse keeps the topology
+        if (common.size() != 2) continue;  // the link condition: the collapse keeps the topology
         bool thin = false;
         for (int c : common) thin |= around[c].size() <= 3;
-        if (thin) { rej[2]++; continue; }
+        if (thin) continue;
         v3 m = project(f, (s.p[a] + s.p[b]) * 0.5);
         bool flips = false;
         for (int v : {a, b})
@@ -156,7 +154,7 @@ bool decimate(surface &s, int vertices, const field &f) {
                 double l0 = length(n0), l1 = length(n1);
                 if (l1 < 1e-12 || (l0 > 1e-12 && dot(n0, n1) < 0.3 * l0 * l1)) flips = true;
             }
-        if (flips) { rej[3]++; continue; }
+        if (flips) continue;
         s.p[a] = m;
         for (int ti : std::vector<int>(around[b])) {
             tri &t = s.t[ti];
@@ -177,7 +175,6 @@ bool decimate(surface &s, int vertices, const field &f) {
     }
     }
     compact(s, tri_alive);
-    if (count != vertices) fprintf(stderr, "stuck at %d of %d: %d %d %d %d\n", count, vertices, rej[0], rej[1], rej[2], rej[3]);
     return count == vertices;
 }
 
