@@ -112,8 +112,7 @@ static void draw_text_fragment(float x) {
     glDisable(GL_LIGHTING);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, tex_text1);
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
+    disable_texture_generation();
 
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
@@ -153,10 +152,7 @@ void scene_01(float t) {
     glEnable(GL_NORMALIZE);
     glShadeModel(GL_SMOOTH);
     glDisable(GL_DEPTH_TEST);
-    glEnable(GL_TEXTURE_GEN_S);
-    glEnable(GL_TEXTURE_GEN_T);
-    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
-    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    enable_sphere_map();
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glBindTexture(GL_TEXTURE_2D, tex_smoketex);
 
@@ -178,8 +174,7 @@ void scene_01(float t) {
     glRotatef(180 * t, triangle_wave(1.282 * t), triangle_wave(2.189 * t), triangle_wave(1.492 * t));
     glCallList(mesh_04);
 
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
+    disable_texture_generation();
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);

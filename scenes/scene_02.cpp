@@ -36,10 +36,7 @@ void scene_02(float t) {
 
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, tex_blueenvi);
-    glEnable(GL_TEXTURE_GEN_S);
-    glEnable(GL_TEXTURE_GEN_T);
-    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
-    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    enable_sphere_map();
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
     glScalef(2, 2, 2);
@@ -98,27 +95,16 @@ void scene_02(float t) {
         glDisable(GL_LIGHTING);
         glDisable(GL_CULL_FACE);
         glDisable(GL_DEPTH_TEST);
-        glDisable(GL_TEXTURE_GEN_S);
-        glDisable(GL_TEXTURE_GEN_T);
+        disable_texture_generation();
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, tex_aeaeni);
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
-        glMatrixMode(GL_TEXTURE);
-        glLoadIdentity();
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluOrtho2D(0, 1, 1, 0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        load_texture_identity();
+        load_screen_ortho(0, 1, 1, 0);
         float k = (float)((t - 1.0) * (t - 1.0) * (t - 1.0));
         glColor3f(k, k, k);
-        glBegin(GL_POLYGON);
-        glTexCoord2f(0, 0); glVertex2f(0, 0);
-        glTexCoord2f(1, 0); glVertex2f(1, 0);
-        glTexCoord2f(1, 1); glVertex2f(1, 1);
-        glTexCoord2f(0, 1); glVertex2f(0, 1);
-        glEnd();
+        draw_screen_quad_textured(1, 1);
     }
 
     if (t < 0.2) text_smear(0, 0, 0.75f, 1, 1 - 5 * t, tex_qe2rin);  // the last title line fades

@@ -11,6 +11,7 @@
 #include "assets/vec.h"
 #include "fx/glow.h"
 #include "fx/overlays.h"
+#include "fx/waves.h"
 #include "scenes/scenes.h"
 #include "shell/gl.h"
 #include <cmath>
@@ -108,8 +109,7 @@ void scene_04(float t) {
     glEnable(GL_NORMALIZE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
+    disable_texture_generation();
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
     glMatrixMode(GL_PROJECTION);
@@ -140,10 +140,7 @@ void scene_04(float t) {
     }
 
     glEnable(GL_TEXTURE_2D);
-    glEnable(GL_TEXTURE_GEN_S);
-    glEnable(GL_TEXTURE_GEN_T);
-    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
-    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    enable_sphere_map();
     glBindTexture(GL_TEXTURE_2D, tex_inf3envi);
     float m = t < 0 ? (float)(1 - std::fabs(2.0 * t)) : 1;
     glColor3f(m, m, m);
@@ -168,17 +165,11 @@ void scene_04(float t) {
     glDisable(GL_LIGHTING);
     glDisable(GL_CULL_FACE);
     glEnable(GL_TEXTURE_2D);
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
+    disable_texture_generation();
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0, 1, 1, 0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    load_texture_identity();
+    load_screen_ortho(0, 1, 1, 0);
     float o = t > 1.75 ? (float)(4 * std::pow(8 * (t - 1.75), 8)) : 0;
     glBindTexture(GL_TEXTURE_2D, tex_tarsvihr);
     glBegin(GL_POLYGON);

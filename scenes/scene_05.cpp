@@ -67,10 +67,7 @@ void scene_05(float t) {
     glEnable(GL_NORMALIZE);
     glShadeModel(GL_SMOOTH);
     glDisable(GL_DEPTH_TEST);
-    glEnable(GL_TEXTURE_GEN_S);
-    glEnable(GL_TEXTURE_GEN_T);
-    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
-    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    enable_sphere_map();
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glBindTexture(GL_TEXTURE_2D, tex_interfr2);
 
@@ -107,8 +104,7 @@ void scene_05(float t) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
     glDisable(GL_CULL_FACE);
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
+    disable_texture_generation();
     glBlendFunc(GL_ONE, GL_ONE);
     glBindTexture(GL_TEXTURE_2D, tex_crossh2);
     glMatrixMode(GL_TEXTURE);
@@ -134,10 +130,7 @@ void scene_05(float t) {
     glShadeModel(GL_SMOOTH);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
-    glEnable(GL_TEXTURE_GEN_S);
-    glEnable(GL_TEXTURE_GEN_T);
-    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
-    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    enable_sphere_map();
     glBindTexture(GL_TEXTURE_2D, tex_crysenvi);
     glCallList(mesh_06);
     draw_normal_spines(t, lift);
