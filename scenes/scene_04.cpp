@@ -47,7 +47,22 @@ static void draw_plane_lattice() {
     }
 }
 
-static void fly_in_camera(float t, double turn) {
+struct orbit_camera { double ex, ey, ez, lx, ly, lz; };
+
+// Texture matrix identity and the scene's lens; before local zero the camera flies in along
+// z while everything turns (turn degrees per pattern), from zero on it circles the mesh.
+static void load_pass_camera(float t, double turn, const orbit_camera &c) {
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(90, 1.2, 0.01, 25);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    if (t >= 0) {
+        gluLookAt(c.ex, c.ey, c.ez, c.lx, c.ly, c.lz, 0, 1, 0);
+        return;
+    }
     double z = -6.0 * t;
     gluLookAt(0, 0, z * z * z + 0.75, 0, 0, 0, 0, 1, 0);
     glRotatef((float)(turn * t), 1, 1, 1);
@@ -59,9 +74,9 @@ void scene_04(float t) {
     vec4 eye = {(float)std::sin(k + 4.342 * t), (float)std::sin(k + 6.192 * t),
                 (float)std::sin(k + 4.929 * t), 0};
     vec_normalize(&eye);
-    double ex = r * eye.x, ey = r * eye.y, ez = r * eye.z;
-    double lx = 0.25 * std::sin(2.73 * t), ly = 0.25 * std::sin(4.662 * t), lz = 0.25 * std::sin(3.678 * t);
-    if (t >= 1.75) lz += std::pow(8 * (t - 1.75), 4);  // the camera turns to look far along z
+    orbit_camera orbit = {r * eye.x, r * eye.y, r * eye.z, 0.25 * std::sin(2.73 * t),
+                          0.25 * std::sin(4.662 * t), 0.25 * std::sin(3.678 * t)};
+    if (t >= 1.75) orbit.lz += std::pow(8 * (t - 1.75), 4);  // the camera turns to look far along z
     float spin_x = (float)std::sin(3.592 * t), spin_y = (float)std::sin(1.952 * t), spin_z = (float)std::sin(3.211 * t);
 
     glClearDepth(1);
@@ -80,7 +95,7 @@ void scene_04(float t) {
         gluPerspective(90, 1.2, 0.01, 25);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        gluLookAt(ex, ey, ez, lx, ly, lz, 0, 1, 0);
+        gluLookAt(orbit.ex, orbit.ey, orbit.ez, orbit.lx, orbit.ly, orbit.lz, 0, 1, 0);
         glScalef(5, 5, 5);
         glScalef(0.05f, 0.05f, 0.05f);
         glRotatef(360 * t, spin_x, spin_y, spin_z);
@@ -110,15 +125,7 @@ void scene_04(float t) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     disable_texture_generation();
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(90, 1.2, 0.01, 25);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    if (t < 0) fly_in_camera(t, 180);
-    else gluLookAt(ex, ey, ez, lx, ly, lz, 0, 1, 0);
+    load_pass_camera(t, 180, orbit);
     float g = t < 0 ? t + 0.5f : t < 1.5 ? 0.5f : (float)(0.5 - (t - 1.5));
     glColor3f(g, g, g);
     glScalef(5, 5, 5);
@@ -144,15 +151,7 @@ void scene_04(float t) {
     glBindTexture(GL_TEXTURE_2D, tex_inf3envi);
     float m = t < 0 ? (float)(1 - std::fabs(2.0 * t)) : 1;
     glColor3f(m, m, m);
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(90, 1.2, 0.01, 25);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    if (t < 0) fly_in_camera(t, 720);
-    else gluLookAt(ex, ey, ez, lx, ly, lz, 0, 1, 0);
+    load_pass_camera(t, 720, orbit);
     glScalef(0.05f, 0.05f, 0.05f);
     glScalef(5, 5, 5);
     glRotatef(360 * t, spin_x, spin_y, spin_z);
