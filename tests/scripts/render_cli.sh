@@ -16,6 +16,12 @@ for f in a b; do
   [ "$size" = 640x480 ] || fail "$f.png is $size"
 done
 
+# A contact sheet: half-size frames four across, each with a label strip below.
+"$render" --sheet "$dir/sheet.png" --time 1 --time 9 --out "$dir/c.png" 2>/dev/null || fail "sheet refused"
+size=$(od -An -tu1 -j16 -N8 "$dir/sheet.png" | awk '{print $3*256+$4 "x" $7*256+$8}')
+[ "$size" = 640x266 ] || fail "sheet is $size"
+[ -s "$dir/c.png" ] || fail "no frame beside the sheet"
+
 bad() {
   "$render" "$@" >"$dir/out.txt" 2>"$dir/err.txt" && fail "accepted: $*"
   [ "$(wc -l <"$dir/err.txt")" = 1 ] || fail "not one line for $*: $(cat "$dir/err.txt")"
@@ -34,5 +40,7 @@ bad --video "$dir/v.mp4" --time 1 --out "$dir/x.png"
 bad --from 1 --to 2
 bad --video "$dir/v.mp4" --from 2 --to 1
 bad --video /nonexistent-folder/v.mp4
+bad --sheet "$dir/s.png"
+bad --sheet "$dir/s.png" --video "$dir/v.mp4"
 "$render" --time 54.5 --out "$dir/end.png" 2>/dev/null || fail "54.5 refused"
 echo "demo-render writes 640x480 PNGs and refuses bad arguments"

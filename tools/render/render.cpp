@@ -3,17 +3,20 @@
 //
 //   demo-render --time T --out FILE.png [--time T --out FILE.png ...]
 //   demo-render --video FILE.mp4 [--from T0] [--to T1]
+//   demo-render --sheet SHEET.png --time T [--time T ...]
 //
 // T is a demo time in patterns, 0 to 54.5. Frames are rendered in increasing time order in
 // one process. Before each one the renderer plays the frames of a 60 fps run over the quarter
 // pattern leading up to it, so that effects that carry state between frames look as they do
 // in a real run. --video renders every 60 fps frame from T0 to T1 (default the whole show)
 // and hands them to ffmpeg with the soundtrack "tarsipel.mp3" from the working directory, in
-// step with the pictures. Needs an X display for the GL context; never opens a sound device.
+// step with the pictures. --sheet lays the frames out at half size on one labelled contact
+// sheet (a --time may then go without --out). Needs an X display for the GL context; never opens a sound device.
 #include "shell/display.h"
 #include "shell/startup.h"
 #include "shell/gl.h"
 #include "shell/timeline.h"
+#include "tools/make_pictures/picture_kit.h"
 #include "tools/support/png_out.h"
 #include <algorithm>
 #include <csignal>
@@ -36,7 +39,7 @@ static const double warm_up = 0.25;
 
 [[noreturn]] static void usage_error(const char *what, const char *value) {
     fprintf(stderr, "demo-render: %s%s%s (usage: demo-render --time T --out FILE.png ... | "
-                    "--video FILE.mp4 [--from T0] [--to T1])\n",
+                    "--video FILE.mp4 [--from T0] [--to T1] | --sheet SHEET.png --time T ...)\n",
             what, value ? " " : "", value ? value : "");
     exit(2);
 }
@@ -59,44 +62,56 @@ static void check_writable(const std::string &path) {
     }
 }
 
-static std::vector<request> parse_args(int argc, char **argv, video_request &video) {
-    std::vector<request> requests;
-    bool from_set = false, to_set = false;
-    bool have_time = false;
-    double time = 0;
+struct options {
+    std::vector<request> frames;  // sorted by time; out is empty for frames only on the sheet
+    video_request video;
+    std::string sheet;
+};
+
+static options parse_args(int argc, char **argv) {
+    options o;
+    bool from_set = false, to_set = false, have_time = false;
+    for (int i = 1; i < argc; i++)
+        if (!strcmp(argv[i], "--sheet")) o.sheet = i + 1 < argc ? argv[i + 1] : "";
     for (int i = 1; i < argc; i++) {
         const char *arg = argv[i];
         if (i + 1 >= argc) usage_error("missing value after", arg);
         if (!strcmp(arg, "--time")) {
-            if (have_time) usage_error("--time without --out before", argv[i + 1]);
-            time = parse_time(argv[++i]);
+            if (have_time && o.sheet.empty()) usage_error("--time without --out before", argv[i + 1]);
+            o.frames.push_back({parse_time(argv[++i]), ""});
             have_time = true;
         } else if (!strcmp(arg, "--out")) {
             if (!have_time) usage_error("--out without --time:", argv[i + 1]);
-            requests.push_back({time, argv[++i]});
+            o.frames.back().out = argv[++i];
             have_time = false;
         } else if (!strcmp(arg, "--video")) {
-            video.out = argv[++i];
+            o.video.out = argv[++i];
         } else if (!strcmp(arg, "--from")) {
-            video.from = parse_time(argv[++i]);
+            o.video.from = parse_time(argv[++i]);
             from_set = true;
         } else if (!strcmp(arg, "--to")) {
-            video.to = parse_time(argv[++i]);
+            o.video.to = parse_time(argv[++i]);
             to_set = true;
+        } else if (!strcmp(arg, "--sheet")) {
+            i++;
         } else {
             usage_error("unknown argument", arg);
         }
     }
-    if (have_time) usage_error("--time without --out", nullptr);
-    if (video.out.empty() && (from_set || to_set)) usage_error("--from and --to go with --video", nullptr);
-    if (!video.out.empty() && !requests.empty()) usage_error("--video goes alone, not with --time", nullptr);
-    if (!video.out.empty() && video.from >= video.to) usage_error("--from must be before --to", nullptr);
-    if (requests.empty() && video.out.empty()) usage_error("nothing to render", nullptr);
-    if (!video.out.empty()) check_writable(video.out);
-    for (const request &r : requests) check_writable(r.out);
-    std::stable_sort(requests.begin(), requests.end(),
+    bool video = !o.video.out.empty();
+    if (have_time && o.sheet.empty()) usage_error("--time without --out", nullptr);
+    if (!video && (from_set || to_set)) usage_error("--from and --to go with --video", nullptr);
+    if (video && (!o.frames.empty() || !o.sheet.empty())) usage_error("--video goes alone", nullptr);
+    if (video && o.video.from >= o.video.to) usage_error("--from must be before --to", nullptr);
+    if (!o.sheet.empty() && o.frames.empty()) usage_error("--sheet needs at least one --time", nullptr);
+    if (o.frames.empty() && !video) usage_error("nothing to render", nullptr);
+    if (video) check_writable(o.video.out);
+    if (!o.sheet.empty()) check_writable(o.sheet);
+    for (const request &r : o.frames)
+        if (!r.out.empty()) check_writable(r.out);
+    std::stable_sort(o.frames.begin(), o.frames.end(),
                      [](const request &a, const request &b) { return a.time < b.time; });
-    return requests;
+    return o;
 }
 
 static void render(double time) {
@@ -107,7 +122,7 @@ static void render(double time) {
     glPopAttrib();
 }
 
-static unsigned char rgb[frame_width * frame_height * 3];
+static unsigned char rgb_frame[frame_width * frame_height * 3];
 
 static void warm_up_to(double time) {
     int frames = (int)std::floor(std::min(time, warm_up) / frame_step);
@@ -158,8 +173,8 @@ static int render_video(const video_request &v) {
     bool ok = true;
     for (int f = 0; f < frames && ok; f++) {
         render(v.from + f * frame_step);
-        read_frame(rgb);
-        ok = fwrite(rgb, sizeof rgb, 1, pipe) == 1;
+        read_frame(rgb_frame);
+        ok = fwrite(rgb_frame, sizeof rgb_frame, 1, pipe) == 1;
         if (f % 600 == 0 || f == frames - 1)
             fprintf(stderr, "demo-render: frame %d/%d (time %.2f)\n", f + 1, frames, v.from + f * frame_step);
     }
@@ -173,25 +188,54 @@ static int render_video(const video_request &v) {
     return 0;
 }
 
+// The contact sheet: frames at half size, four across, each labelled with its time.
+static const int sheet_columns = 4, thumb_w = frame_width / 2, thumb_h = frame_height / 2, label_h = 26;
+
+static void add_to_sheet(image &sheet, mask &labels, int index, double time) {
+    int x0 = (index % sheet_columns) * thumb_w, y0 = (index / sheet_columns) * (thumb_h + label_h);
+    for (int y = 0; y < thumb_h; y++)
+        for (int x = 0; x < thumb_w; x++) {
+            rgb sum = {0, 0, 0};
+            for (int k = 0; k < 4; k++) {
+                const unsigned char *p = rgb_frame + ((2 * y + k / 2) * frame_width + 2 * x + k % 2) * 3;
+                sum = sum + rgb{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+            }
+            sheet.at(x0 + x, y0 + y) = sum * 0.25f;
+        }
+    char text[48];
+    snprintf(text, sizeof text, "demo time %.3f", time);
+    draw_text(labels, {font_sans, 15, 1}, text, x0 + 6.0f, y0 + thumb_h + 18.0f);
+}
+
 int main(int argc, char **argv) {
-    video_request video;
-    std::vector<request> requests = parse_args(argc, argv, video);
+    options o = parse_args(argc, argv);
     int glut_argc = 1;
     open_render_window(&glut_argc, argv, "demo-render");
     load_assets();
-    if (!video.out.empty()) return render_video(video);
+    if (!o.video.out.empty()) return render_video(o.video);
 
-    int index = 0;
-    for (const request &r : requests) {
+    int count = (int)o.frames.size(), rows = (count + sheet_columns - 1) / sheet_columns;
+    image sheet = make_image(o.sheet.empty() ? 1 : std::min(count, sheet_columns) * thumb_w,
+                             o.sheet.empty() ? 1 : rows * (thumb_h + label_h), {0.08f, 0.08f, 0.09f});
+    mask labels = make_mask(sheet.width, sheet.height);
+    for (int i = 0; i < count; i++) {
+        const request &r = o.frames[i];
         warm_up_to(r.time);
         render(r.time);
-        read_frame(rgb);
-        if (!write_png(r.out.c_str(), rgb, frame_width, frame_height)) {
+        read_frame(rgb_frame);
+        if (!o.sheet.empty()) add_to_sheet(sheet, labels, i, r.time);
+        if (!r.out.empty() && !write_png(r.out.c_str(), rgb_frame, frame_width, frame_height)) {
             fprintf(stderr, "demo-render: cannot write %s: %s\n", r.out.c_str(), strerror(errno));
             return 1;
         }
-        fprintf(stderr, "demo-render: %d/%d time %.4f -> %s\n", ++index, (int)requests.size(),
-                r.time, r.out.c_str());
+        fprintf(stderr, "demo-render: %d/%d time %.4f%s%s\n", i + 1, count, r.time,
+                r.out.empty() ? "" : " -> ", r.out.c_str());
+    }
+    if (o.sheet.empty()) return 0;
+    add_mask(sheet, labels, {0.9f, 0.9f, 0.9f});
+    if (!write_png(o.sheet.c_str(), to_bytes(sheet).data(), sheet.width, sheet.height)) {
+        fprintf(stderr, "demo-render: cannot write %s: %s\n", o.sheet.c_str(), strerror(errno));
+        return 1;
     }
     return 0;
 }
