@@ -8,7 +8,7 @@ mode=${1:-play}
 
 build_packages=(cmake g++ make pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri
   libjpeg62-turbo-dev libpng-dev libmpg123-dev libsdl2-dev libmp3lame-dev libfreetype-dev
-  fonts-dejavu-core libgtest-dev libbenchmark-dev)
+  fonts-dejavu-core libx11-dev libgtest-dev libbenchmark-dev)
 test_packages=(xvfb xauth xdotool x11-utils bc)
 
 install_missing() {

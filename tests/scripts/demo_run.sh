@@ -1,8 +1,8 @@
 # The demo under Xvfb with SDL's dummy audio driver: it starts, fills the screen, ignores keys
 # other than Escape, and Escape ends it with status 0.
-# Usage: demo_run.sh DEMO MUSIC.mp3 DATA_DIR WxH
+# Usage: demo_run.sh DEMO MUSIC.mp3 DATA_DIR WxH SCREEN_PROBE
 set -u
-demo=$1 music=$2 data=$3 size=$4
+demo=$1 music=$2 data=$3 size=$4 probe=$5
 . "$(dirname "$0")/xvfb.sh"
 start_xvfb "$size"
 
@@ -23,6 +23,18 @@ width=${size%x*} height=${size#*x}
 xwininfo -root -children | grep -q "${width}x${height}+0+0" || \
   { xwininfo -root -tree; fail "no ${size} window at 0,0"; }
 
+# The picture fills the widest 4:3 box of the screen, centred; outside it (bars) is black.
+# The opening frames light pixels near every edge of their frame.
+read -r sw sh left top right bottom <<<"$("$probe")"
+fw=$(( sw < sh * 4 / 3 ? sw : sh * 4 / 3 )); fh=$(( fw * 3 / 4 ))
+fx=$(( (sw - fw) / 2 )); fy=$(( (sh - fh) / 2 ))
+margin=$(( fw / 8 ))
+[ "$left" -ge "$fx" ] && [ "$right" -lt $(( fx + fw )) ] && [ "$top" -ge "$fy" ] && [ "$bottom" -lt $(( fy + fh )) ] || \
+  fail "picture $left,$top-$right,$bottom spills out of the frame $fx,$fy ${fw}x$fh"
+[ "$left" -le $(( fx + margin )) ] && [ "$right" -ge $(( fx + fw - margin )) ] && \
+  [ "$top" -le $(( fy + margin )) ] && [ "$bottom" -ge $(( fy + fh - margin )) ] || \
+  fail "picture $left,$top-$right,$bottom does not fill the frame $fx,$fy ${fw}x$fh"
+
 # Frames keep coming: the demo uses processor time while running.
 t1=$(awk '{print $14+$15}' /proc/$pid/stat); sleep 1; t2=$(awk '{print $14+$15}' /proc/$pid/stat)
 [ "$t2" -gt "$t1" ] || fail "demo drew no frames"
@@ -39,4 +51,4 @@ wait $pid
 status=$?
 [ "$status" = 0 ] || fail "Escape: status $status"
 [ ! -s out.txt ] || fail "unexpected output: $(cat out.txt)"
-echo "demo at $size: started, kept running through keys, ended on Escape with status 0"
+echo "demo at $size: picture in $left,$top-$right,$bottom of the frame $fx,$fy ${fw}x$fh; kept running through keys, ended on Escape with status 0"
