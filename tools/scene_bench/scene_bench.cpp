@@ -4,9 +4,10 @@
 //
 // Plays the show at 60 fps timestamps through the demo's start-up and frame function in a
 // 640 x 480 window (draw, blit to the window, swap, finish), and prints for each scene the
-// number of frames and their median and worst wall-clock time. --scene N measures only the
-// frames that draw scene N (1 to 18); --stride K measures every K-th frame of the run (the
-// frames in between are still drawn, so effects that carry state stay warm).
+// number of frames, the first frame's time (it pays for the renderer's first use of the
+// scene's states), and the median, 99th percentile and worst of the others. --scene N
+// measures only the frames that draw scene N (1 to 18); --stride K measures every K-th frame
+// of the run (the frames in between are still drawn, so effects that carry state stay warm).
 #include "scenes/scenes.h"
 #include "shell/clock.h"
 #include "shell/display.h"
@@ -72,13 +73,17 @@ int main(int argc, char **argv) {
         double ms = frame_ms(time);
         if (scene >= 0 && f % stride == 0) times[scene].push_back(ms);
     }
-    printf("scene  frames  median_ms  worst_ms  median_fps\n");
+    // The first frame of a scene pays for compiling the new pipeline states; it is shown apart.
+    printf("scene  frames  first_ms  median_ms  p99_ms  worst_ms  median_fps\n");
     for (int i = 0; i < 18; i++) {
         std::vector<double> &t = times[i];
-        if (t.empty()) continue;
-        std::sort(t.begin(), t.end());
-        double median = t[t.size() / 2];
-        printf("%5d  %6zu  %9.2f  %8.2f  %10.1f\n", i + 1, t.size(), median, t.back(), 1000 / median);
+        if (t.size() < 2) continue;
+        double first = t[0];
+        std::sort(t.begin() + 1, t.end());
+        size_t n = t.size() - 1;
+        double median = t[1 + n / 2], p99 = t[1 + n * 99 / 100], worst = t.back();
+        printf("%5d  %6zu  %8.2f  %9.2f  %6.2f  %8.2f  %10.1f\n", i + 1, t.size(), first, median, p99, worst,
+               1000 / median);
     }
     return 0;
 }
