@@ -59,8 +59,7 @@ TEST_F(lattice, logo_sits_255_pixels_square_in_the_corner) {
 TEST_F(lattice, mirror_shows_the_previous_frame) {
     std::vector<unsigned char> red(256 * 256 * 3, 0);
     for (size_t i = 0; i < red.size(); i += 3) red[i] = 255;
-    glBindTexture(GL_TEXTURE_2D, plasma_texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 256, 256, 0, GL_RGB, GL_UNSIGNED_BYTE, red.data());
+    upload_texture(plasma_texture, red.data(), 256, 256, GL_RGB, GL_CLAMP);
     image first = render_at(16.3f), second = render_at(16.3f), third = render_at(16.3f);
     EXPECT_NE(first, second);
     EXPECT_EQ(second, third);

@@ -1,5 +1,6 @@
 // Small helpers shared by the GL tests of the warp grids, primitives and text cards.
 #pragma once
+#include "assets/textures.h"
 #include "shell/display.h"
 #include "shell/gl.h"
 #include <cmath>
@@ -15,13 +16,7 @@ inline GLuint make_test_texture(int w, int h, const std::function<void(int, int,
         for (int x = 0; x < w; x++) colour(x, y, &rgb[(y * w + x) * 3]);
     GLuint name;
     glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    upload_texture(name, rgb.data(), w, h, GL_RGB, GL_REPEAT);
     glBindTexture(GL_TEXTURE_2D, 0);
     return name;
 }

@@ -1,5 +1,6 @@
 // Helpers for pixel tests of whole frames: draw a demo frame as on_display does and read it.
 #pragma once
+#include "assets/textures.h"
 #include "shell/display.h"
 #include "shell/gl.h"
 #include "shell/timeline.h"
@@ -33,10 +34,7 @@ inline GLuint solid_texture(unsigned char r, unsigned char g, unsigned char b, i
         }
     GLuint handle;
     glGenTextures(1, &handle);
-    glBindTexture(GL_TEXTURE_2D, handle);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size, size, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    upload_texture(handle, pixels.data(), size, size, GL_RGB, GL_REPEAT);
     return handle;
 }
 
