@@ -69,6 +69,13 @@ void draw_frame(float time) {
     if (const char *name = gl_error_name(glGetError())) printf("\n%s\n", name);
 }
 
+void draw_frame_saved(float time) {
+    glPushAttrib(0xFFFFF);
+    glColor3f(1, 1, 1);
+    draw_frame(time);
+    glPopAttrib();
+}
+
 void on_display() {
     demo_time = clock_demo_time();
     glPushAttrib(0xFFFFF);

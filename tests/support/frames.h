@@ -11,10 +11,7 @@ typedef std::vector<unsigned char> image;
 
 // One demo frame at demo time t, drawn as the display callback draws it, read top row first.
 inline image render_at(float t) {
-    glPushAttrib(0xFFFFF);
-    glColor3f(1, 1, 1);
-    draw_frame(t);
-    glPopAttrib();
+    draw_frame_saved(t);
     image rgb(frame_width * frame_height * 3);
     read_frame(rgb.data());
     return rgb;

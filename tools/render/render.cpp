@@ -116,10 +116,7 @@ static options parse_args(int argc, char **argv) {
 
 static void render(double time) {
     demo_time = (float)time;
-    glPushAttrib(0xFFFFF);
-    glColor3f(1, 1, 1);
-    draw_frame(demo_time);
-    glPopAttrib();
+    draw_frame_saved(demo_time);
 }
 
 static unsigned char rgb_frame[frame_width * frame_height * 3];

@@ -36,12 +36,9 @@ static int scene_of(float time) {
 
 static double frame_ms(float time) {
     int64_t start = read_counter();
-    glPushAttrib(0xFFFFF);
-    glColor3f(1, 1, 1);
-    draw_frame(time);
+    draw_frame_saved(time);
     present_frame();
     glutSwapBuffers();
-    glPopAttrib();
     glFinish();
     return (read_counter() - start) / 1e6;
 }
