@@ -3,6 +3,7 @@
 // filters they set stay with glow_texture and apply to the next capture's reductions.
 #include "fx/glow.h"
 #include "assets/textures.h"
+#include "fx/gl_setup.h"
 #include "fx/overlays.h"
 #include "shell/gl.h"
 

@@ -1,51 +1,11 @@
 // Screen overlays. fade_black and beat_flash restore every attribute; the four picture
 // windows save nothing and leave their state behind for what draws next.
 #include "fx/overlays.h"
+#include "fx/gl_setup.h"
 #include "assets/random.h"
 #include "assets/textures.h"
 #include "shell/gl.h"
 #include <cmath>
-
-void load_texture_identity() {
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-}
-
-void load_screen_ortho(double left, double right, double bottom, double top) {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(left, right, bottom, top);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
-
-void draw_screen_quad() {
-    glBegin(GL_POLYGON);
-    glVertex2f(0, 0);
-    glVertex2f(1, 0);
-    glVertex2f(1, 1);
-    glVertex2f(0, 1);
-    glEnd();
-}
-
-void draw_screen_quad_textured(float s_max, float t_max) {
-    glBegin(GL_POLYGON);
-    glTexCoord2f(0, 0);         glVertex2f(0, 0);
-    glTexCoord2f(s_max, 0);     glVertex2f(1, 0);
-    glTexCoord2f(s_max, t_max); glVertex2f(1, 1);
-    glTexCoord2f(0, t_max);     glVertex2f(0, 1);
-    glEnd();
-}
-
-void set_additive_screen_state() {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
-}
 
 // Restores all attributes (matrix mode included); leaves the projection at
 // gluOrtho2D(0, 1, 1, 0) and the model-view at identity. Depth test and lighting stay as the

@@ -4,6 +4,7 @@
 #include "assets/clamp.h"
 #include "assets/random.h"
 #include "assets/textures.h"
+#include "fx/gl_setup.h"
 #include "fx/overlays.h"
 #include "shell/gl.h"
 #include <cmath>

@@ -3,6 +3,7 @@
 // every attribute but leave their matrices loaded for whatever draws next.
 #include "fx/text_cards.h"
 #include "assets/textures.h"
+#include "fx/gl_setup.h"
 
 // Two pictures of 2 x 8 cells, filled down the left column first.
 text_cell text_cell_of(int index) {

@@ -2,6 +2,7 @@
 // drawn as 800 quads through the current colour and texture.
 #include "fx/warp.h"
 #include "assets/textures.h"
+#include "fx/gl_setup.h"
 #include "shell/display.h"
 #include <cmath>
 

@@ -108,15 +108,3 @@ void draw_cube_ring(float open, float angle, float z) {
     draw_box(w, 1, 1, 1.5f, 0.5f, 0);
     glPopMatrix();
 }
-
-void enable_sphere_map() {
-    glEnable(GL_TEXTURE_GEN_S);
-    glEnable(GL_TEXTURE_GEN_T);
-    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
-    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
-}
-
-void disable_texture_generation() {
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
-}

@@ -26,9 +26,3 @@ void draw_cube_ring(float open, float angle, float z);
 // A vertical d has no S: it takes S = (-1, 0, 0), the limit of d = (0, +-1, e) as e -> 0+.
 // Returns false, leaving m alone, when d has no length: there is nothing to point along.
 bool oriented_basis(float m[16], float dx, float dy, float dz, float px, float py, float pz);
-
-// Texture-coordinate generation on for S and T, both in sphere-map mode: the environment
-// mapping of every 3D object in the show.
-void enable_sphere_map();
-// Texture-coordinate generation off for S and T.
-void disable_texture_generation();

@@ -8,6 +8,7 @@
 #include "assets/meshes.h"
 #include "assets/random.h"
 #include "assets/textures.h"
+#include "fx/gl_setup.h"
 #include "fx/procedural.h"
 #include "fx/text_cards.h"
 #include "fx/waves.h"

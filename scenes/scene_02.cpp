@@ -6,6 +6,7 @@
 // sixteenth note. Flashes come ever faster; the scene ends with a rolling fly-out while the
 // full-screen picture brightens in.
 #include "assets/textures.h"
+#include "fx/gl_setup.h"
 #include "fx/overlays.h"
 #include "fx/procedural.h"
 #include "fx/text_cards.h"

@@ -5,6 +5,7 @@
 // window of the crystal picture, a window that opens from a single texel; in the last half
 // pattern they darken to black.
 #include "assets/textures.h"
+#include "fx/gl_setup.h"
 #include "fx/overlays.h"
 #include "fx/waves.h"
 #include "scenes/scenes.h"

@@ -9,6 +9,7 @@
 #include "assets/meshes.h"
 #include "assets/textures.h"
 #include "assets/vec.h"
+#include "fx/gl_setup.h"
 #include "fx/glow.h"
 #include "fx/overlays.h"
 #include "fx/waves.h"

@@ -7,6 +7,7 @@
 // ball; the boxes fly in at the start and out at the end.
 #include "assets/meshes.h"
 #include "assets/textures.h"
+#include "fx/gl_setup.h"
 #include "fx/overlays.h"
 #include "fx/waves.h"
 #include "scenes/scenes.h"

@@ -1,7 +1,7 @@
 // The glow buffer, drawn through the real code in the 640 x 480 frame and read back.
 #include "fx/glow.h"
 #include "assets/textures.h"
-#include "tests/gl/overlay_support.h"
+#include "tests/support/gl_test.h"
 
 // Paints a window rectangle (x, y from the bottom) in an 8-bit grey or colour.
 static void paint(int x, int y, int w, int h, int r, int g, int b) {
@@ -112,12 +112,12 @@ TEST_F(glow, capture_packs_four_reductions_and_clears_the_frame) {
     EXPECT_EQ(viewport[2], 640);
     EXPECT_EQ(viewport[3], 480);
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
-    std::vector<float> projection = matrix(GL_PROJECTION_MATRIX);
+    std::vector<float> projection = read_matrix(GL_PROJECTION_MATRIX);
     EXPECT_FLOAT_EQ(projection[0], 2);  // gluOrtho2D(0, 1, 0, 1)
     EXPECT_FLOAT_EQ(projection[5], 2);
     EXPECT_FLOAT_EQ(projection[13], -1);
-    EXPECT_EQ(matrix(GL_MODELVIEW_MATRIX), identity_matrix);
-    EXPECT_EQ(matrix(GL_TEXTURE_MATRIX), identity_matrix);
+    EXPECT_EQ(read_matrix(GL_MODELVIEW_MATRIX), identity_matrix);
+    EXPECT_EQ(read_matrix(GL_TEXTURE_MATRIX), identity_matrix);
 }
 
 // A uniform corner of grey v gives uniform levels; away from the edges a composite adds

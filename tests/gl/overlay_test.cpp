@@ -2,14 +2,14 @@
 #include "fx/overlays.h"
 #include "assets/random.h"
 #include "assets/textures.h"
-#include "tests/gl/overlay_support.h"
+#include "tests/support/gl_test.h"
 
 // The frame pixel at screen point (sx, sy) of the overlays' box: y = 0 is the top.
 static const unsigned char *at(const std::vector<unsigned char> &rgb, float sx, float sy) {
     return &rgb[3 * (640 * (int)(sy * 480) + (int)(sx * 640))];
 }
 static void expect_y_down_ortho() {
-    std::vector<float> p = matrix(GL_PROJECTION_MATRIX);
+    std::vector<float> p = read_matrix(GL_PROJECTION_MATRIX);
     EXPECT_FLOAT_EQ(p[0], 2);
     EXPECT_FLOAT_EQ(p[5], -2);
     EXPECT_FLOAT_EQ(p[13], 1);
@@ -65,7 +65,7 @@ TEST_F(overlay, fade_black_keeps_a_fraction_of_the_frame) {
         EXPECT_TRUE(glIsEnabled(GL_BLEND));
         glMatrixMode(GL_MODELVIEW);
         expect_y_down_ortho();
-        EXPECT_EQ(matrix(GL_MODELVIEW_MATRIX), identity_matrix);
+        EXPECT_EQ(read_matrix(GL_MODELVIEW_MATRIX), identity_matrix);
     }
 }
 
@@ -88,8 +88,8 @@ TEST_F(overlay, beat_flash_adds_flat_white_and_leaves_white) {
         glGetFloatv(GL_CURRENT_COLOR, colour);
         EXPECT_EQ(colour[0] + colour[1] + colour[2], 3.0f);
         EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
-        EXPECT_EQ(matrix(GL_TEXTURE_MATRIX), identity_matrix);
-        EXPECT_FLOAT_EQ(matrix(GL_PROJECTION_MATRIX)[5], 2);  // y up
+        EXPECT_EQ(read_matrix(GL_TEXTURE_MATRIX), identity_matrix);
+        EXPECT_FLOAT_EQ(read_matrix(GL_PROJECTION_MATRIX)[5], 2);  // y up
     }
 }
 
@@ -122,7 +122,7 @@ TEST_F(overlay, picture_windows_leave_their_state) {
         else if (c.which == tinted) style_steps_tinted(c.t, c.div, c.grey);
         else style_steps(c.t, c.grey);
 
-        std::vector<float> m = matrix(GL_TEXTURE_MATRIX);
+        std::vector<float> m = read_matrix(GL_TEXTURE_MATRIX);
         EXPECT_NEAR(m[12], c.s, 1e-5) << c.which << " t = " << c.t;
         EXPECT_NEAR(m[13], c.tt, 1e-5) << c.which << " t = " << c.t;
         EXPECT_FLOAT_EQ(m[0], c.k);
@@ -149,7 +149,7 @@ TEST_F(overlay, picture_windows_leave_their_state) {
         EXPECT_NEAR(colour[1], c.g, 1e-6);
         EXPECT_NEAR(colour[2], c.b, 1e-6);
         expect_y_down_ortho();
-        EXPECT_EQ(matrix(GL_MODELVIEW_MATRIX), identity_matrix);
+        EXPECT_EQ(read_matrix(GL_MODELVIEW_MATRIX), identity_matrix);
     }
 }
 
@@ -195,7 +195,7 @@ TEST_F(overlay, text_flicker_draws_two_randoms_per_call) {
         paint_frame(20);
         text_flicker();
         EXPECT_EQ(lcg_state, after);
-        std::vector<float> m = matrix(GL_TEXTURE_MATRIX);
+        std::vector<float> m = read_matrix(GL_TEXTURE_MATRIX);
         EXPECT_FLOAT_EQ(m[12], (float)a);
         EXPECT_FLOAT_EQ(m[13], (float)b);
         EXPECT_FLOAT_EQ(m[0], 0.0625f);

@@ -1,7 +1,7 @@
 // Solid primitives: the cube ring's bars in pixels, and where the oriented box and triangle
 // put their corners (read back through GL feedback, after the real transforms and culling).
 #include "fx/waves.h"
-#include "tests/gl/warp_support.h"
+#include "tests/support/gl_test.h"
 #include <algorithm>
 #include <cmath>
 

@@ -2,7 +2,7 @@
 #include "fx/procedural.h"
 #include "assets/random.h"
 #include "assets/textures.h"
-#include "tests/gl/overlay_support.h"
+#include "tests/support/gl_test.h"
 #include <algorithm>
 
 struct procedural : frame_test {
@@ -39,10 +39,10 @@ TEST_F(procedural, plasma_overlay_shows_the_plasma_upright) {
             }
         EXPECT_EQ(outside, 0) << "t = " << t;
         EXPECT_GT(lit, 1000) << "t = " << t;
-        std::vector<float> m = matrix(GL_MODELVIEW_MATRIX);
+        std::vector<float> m = read_matrix(GL_MODELVIEW_MATRIX);
         EXPECT_EQ(m[12] + m[13] + m[14], 12.0f);
-        EXPECT_EQ(matrix(GL_TEXTURE_MATRIX), identity_matrix);
-        EXPECT_FLOAT_EQ(matrix(GL_PROJECTION_MATRIX)[5], -2);  // y down
+        EXPECT_EQ(read_matrix(GL_TEXTURE_MATRIX), identity_matrix);
+        EXPECT_FLOAT_EQ(read_matrix(GL_PROJECTION_MATRIX)[5], -2);  // y down
         EXPECT_FALSE(glIsEnabled(GL_BLEND));
         EXPECT_EQ(texture_parameter(plasma_texture, GL_TEXTURE_WRAP_S), GL_CLAMP);
     }
@@ -79,12 +79,12 @@ TEST_F(procedural, noise_overlay_leaves_its_offset_and_filters) {
     lcg_state = before;
     glColor3f(0.2f, 0.3f, 0.4f);
     noise_overlay(1, 0.5f);
-    std::vector<float> m = matrix(GL_TEXTURE_MATRIX);
+    std::vector<float> m = read_matrix(GL_TEXTURE_MATRIX);
     EXPECT_FLOAT_EQ(m[12], c / 32768.0f);
     EXPECT_FLOAT_EQ(m[13], b / 32768.0f);
     EXPECT_FLOAT_EQ(m[14], a / 32768.0f);
-    EXPECT_EQ(matrix(GL_MODELVIEW_MATRIX), identity_matrix);
-    EXPECT_FLOAT_EQ(matrix(GL_PROJECTION_MATRIX)[5], -2);
+    EXPECT_EQ(read_matrix(GL_MODELVIEW_MATRIX), identity_matrix);
+    EXPECT_FLOAT_EQ(read_matrix(GL_PROJECTION_MATRIX)[5], -2);
     EXPECT_EQ(texture_parameter(noise_texture, GL_TEXTURE_MAG_FILTER), GL_NEAREST);
     EXPECT_EQ(texture_parameter(noise_texture, GL_TEXTURE_MIN_FILTER), GL_NEAREST);
     EXPECT_EQ(texture_parameter(noise_texture, GL_TEXTURE_WRAP_S), GL_REPEAT);

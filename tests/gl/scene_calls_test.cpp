@@ -4,7 +4,7 @@
 #include "assets/meshes.h"
 #include "scenes/scenes.h"
 #include "shell/startup.h"
-#include "tests/support/frames.h"
+#include "tests/support/gl_test.h"
 #include <array>
 #include <cmath>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "assets/textures.h"
 #include "scenes/scenes.h"
 #include "shell/startup.h"
-#include "tests/support/frames.h"
+#include "tests/support/gl_test.h"
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>

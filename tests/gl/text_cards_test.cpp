@@ -2,7 +2,7 @@
 // brightness, the streak's brightness and drift, and what each leaves behind.
 #include "assets/textures.h"
 #include "fx/text_cards.h"
-#include "tests/gl/warp_support.h"
+#include "tests/support/gl_test.h"
 
 // Atlas picture p: 2 x 8 cells of 16 x 8 texels, each its own colour.
 static unsigned char cell_red(int row) { return (unsigned char)(20 + 25 * row); }

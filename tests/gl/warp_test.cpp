@@ -2,7 +2,7 @@
 // bindings and colour each leaves behind; warp_depth's intro and its depth-driven easing.
 #include "assets/textures.h"
 #include "fx/warp.h"
-#include "tests/gl/warp_support.h"
+#include "tests/support/gl_test.h"
 #include <cmath>
 
 static const float *point(int i, int j) { return warp_grid[warp_columns * i + j]; }

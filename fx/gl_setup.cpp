@@ -1,0 +1,63 @@
+#include "fx/gl_setup.h"
+#include "shell/gl.h"
+
+void load_perspective(double fovy, double z_near, double z_far) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(fovy, 1.2, z_near, z_far);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void load_texture_identity() {
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+}
+
+void load_screen_ortho(double left, double right, double bottom, double top) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(left, right, bottom, top);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void draw_screen_quad() {
+    glBegin(GL_POLYGON);
+    glVertex2f(0, 0);
+    glVertex2f(1, 0);
+    glVertex2f(1, 1);
+    glVertex2f(0, 1);
+    glEnd();
+}
+
+void draw_screen_quad_textured(float s_max, float t_max) {
+    glBegin(GL_POLYGON);
+    glTexCoord2f(0, 0);         glVertex2f(0, 0);
+    glTexCoord2f(s_max, 0);     glVertex2f(1, 0);
+    glTexCoord2f(s_max, t_max); glVertex2f(1, 1);
+    glTexCoord2f(0, t_max);     glVertex2f(0, 1);
+    glEnd();
+}
+
+void set_additive_screen_state() {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+}
+
+void enable_sphere_map() {
+    glEnable(GL_TEXTURE_GEN_S);
+    glEnable(GL_TEXTURE_GEN_T);
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+}
+
+void disable_texture_generation() {
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+}

@@ -1,0 +1,32 @@
+// Named GL set-ups that the scenes and the effects share: the camera loaders, the screen
+// ortho, the additive state, sphere mapping and the full-screen quad. Each says which
+// matrix mode and state it leaves behind; nothing here saves or restores attributes.
+#pragma once
+
+// glPushAttrib mask that saves every attribute group.
+enum : unsigned { all_attrib_bits = 0xFFFFF };
+
+// Projection: identity then gluPerspective(fovy, 1.2, z_near, z_far); model-view: identity.
+// The mode ends as model-view; the texture matrix is left alone.
+void load_perspective(double fovy, double z_near, double z_far);
+// Matrix mode texture, matrix identity (the mode stays GL_TEXTURE).
+void load_texture_identity();
+// Projection: identity then gluOrtho2D(left, right, bottom, top); model-view: identity. The
+// mode ends as model-view.
+void load_screen_ortho(double left, double right, double bottom, double top);
+// The overlays' screen: (0, 0) top left, (1, 1) bottom right.
+inline void load_screen_ortho_y_down() { load_screen_ortho(0, 1, 1, 0); }
+
+// One GL_POLYGON (0, 0), (1, 0), (1, 1), (0, 1); the textured form gives the vertex (x, y)
+// the texture coordinate (s_max x, t_max y).
+void draw_screen_quad();
+void draw_screen_quad_textured(float s_max, float t_max);
+// The additive full-screen pass: blending (GL_ONE, GL_ONE) on; lighting, culling, depth test
+// and texture generation off. Texturing is left to the caller.
+void set_additive_screen_state();
+
+// Texture-coordinate generation on for S and T, both in sphere-map mode: the environment
+// mapping of every 3D object in the show.
+void enable_sphere_map();
+// Texture-coordinate generation off for S and T.
+void disable_texture_generation();
