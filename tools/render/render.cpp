@@ -16,6 +16,7 @@
 #include "shell/startup.h"
 #include "shell/gl.h"
 #include "shell/timeline.h"
+#include "shell/warm_up.h"
 #include "tools/make_pictures/picture_kit.h"
 #include "tools/support/png_out.h"
 #include <algorithm>
@@ -34,8 +35,7 @@
 struct request { double time; std::string out; };
 struct video_request { std::string out; double from = 0, to = 54.5; };
 
-static const double frame_step = 139.0 / 960.0 / 60.0;  // one 60 fps frame, in patterns
-static const double warm_up = 0.25;
+static const double frame_step = show_frame_step;
 
 [[noreturn]] static void usage_error(const char *what, const char *value) {
     fprintf(stderr, "demo-render: %s%s%s (usage: demo-render --time T --out FILE.png ... | "
@@ -120,11 +120,6 @@ static void render(double time) {
 }
 
 static unsigned char rgb_frame[frame_width * frame_height * 3];
-
-static void warm_up_to(double time) {
-    int frames = (int)std::floor(std::min(time, warm_up) / frame_step);
-    for (int k = frames; k >= 1; k--) render(time - k * frame_step);
-}
 
 // Starts ffmpeg reading raw 640 x 480 RGB frames at 60 fps from a pipe; the arguments go to
 // it as a list, never through a shell.
