@@ -3,11 +3,12 @@
 // leave an error code for audio_error_code(). Decoding runs on SDL's audio thread, a few
 // frames at a time as the device asks for them, so the caller's frame loop never waits on it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 enum {
-    audio_version_word = 0x80000,
     audio_loop = 4,  // stream flag: restart at the beginning when the end is reached
+    audio_buffer_samples = 1024,  // the device's buffer, in sample frames
 };
 
 enum audio_error {
@@ -17,18 +18,41 @@ enum audio_error {
     audio_error_driver = 3,    // no audio driver could be started
     audio_error_handle = 5,    // not a valid stream handle
     audio_error_format = 6,    // the file is not a decodable MP3 stream
+    audio_error_position = 7,  // the stream cannot be moved to that position
     audio_error_init = 8,      // audio_init has not succeeded
     audio_error_already = 14,  // audio_init was already called
     audio_error_device = 23,   // the output device cannot be opened
+    audio_error_version = 43,  // the libraries that run do not serve the layer as built
 };
 
-uint32_t audio_version();
+// The two libraries under the layer: SDL's major.minor.patch and libmpg123's API number (0 when
+// it cannot be told).
+struct audio_library_versions { int sdl_major, sdl_minor, sdl_patch, mpg123_api; };
+audio_library_versions audio_built_versions();    // the headers the layer was compiled with
+audio_library_versions audio_running_versions();  // the libraries loaded in this process
+// The running libraries serve the layer when SDL has the same major version and is no older,
+// and libmpg123's API is no older (an API number that cannot be told is not held against it).
+bool audio_versions_compatible(const audio_library_versions &built,
+                               const audio_library_versions &running);
+// The line naming both libraries with the versions built for and found, into text (size bytes).
+void audio_describe_versions(const audio_library_versions &built,
+                             const audio_library_versions &running, char *text, size_t size);
+// 1 when the running libraries serve the layer; otherwise 0 with error audio_error_version and
+// the description in message.
+int audio_check_version(char *message, size_t size);
+
 // device -1 is the default output; freq is the output rate in Hz; flags are unused.
 int audio_init(int device, int freq, uint32_t flags);
 // A stream of the file, or 0. The file is opened and checked now, decoded as it plays.
 uint32_t audio_stream_create_file(const char *path, uint32_t flags);
 int audio_start();
 int audio_stream_play(uint32_t handle, int flush, uint32_t flags);
+// Moves a stream to a sample frame counted from the start of the file (the encoder's delay and
+// padding trimmed), so what plays next is that sample.
+int audio_channel_set_position(uint32_t handle, int64_t sample);
+// The sample frame the stream hands to the device next; -1 for an unknown handle. What is heard
+// lags it by what the device still holds, about one buffer (audio_buffer_samples).
+int64_t audio_channel_get_position(uint32_t handle);
 // Non-zero while the stream plays; 0 for handle 0, an unknown handle, or a stopped stream.
 int audio_channel_is_active(uint32_t handle);
 int audio_error_code();

@@ -1,22 +1,35 @@
 #include "shell/music.h"
 #include "shell/audio.h"
+#include <cmath>
 #include <cstdio>
 #include <unistd.h>
 
 uint32_t music_stream;
 const char *music_file_name = "tarsipel.mp3";
+bool music_muted;
+
+static const int music_rate = 44100;
 
 void init_music() {
-    if (audio_version() != 0x80000) music_fail("BASS version 0.8 was not loaded\n");
-    if (!audio_init(-1, 44100, 0)) music_fail("Can't initialize sound device");
+    static char version_message[192];
+    if (!audio_check_version(version_message, sizeof version_message)) music_fail(version_message);
+    if (!audio_init(-1, music_rate, 0)) music_fail("Can't initialize sound device");
     // A missing or undecodable file leaves handle 0: the first frame then ends the demo.
     music_stream = audio_stream_create_file(music_file_name, 0x20000);
+}
+
+void seek_music(double time) {
+    // The track's sample 0 is demo time 0; a pattern is 960/139 s. A failed seek (no stream)
+    // changes nothing: the first frame ends the demo as it would anyway.
+    audio_channel_set_position(music_stream, std::llround(time * 960.0 / 139.0 * music_rate));
 }
 
 void start_music() {
     audio_start();
     audio_stream_play(music_stream, 0, audio_loop);
 }
+
+bool music_playing() { return music_muted || audio_channel_is_active(music_stream); }
 
 void music_fail(const char *message) {
     printf("Error(%d): %s\n", audio_error_code(), message);

@@ -4,7 +4,13 @@
 
 extern uint32_t music_stream;
 extern const char *music_file_name;
+// Set for a show without sound: no sound device is opened and the clock alone drives the show.
+extern bool music_muted;
 
 void init_music();
+// Moves the music to the sample that plays at a demo time (patterns); before start_music.
+void seek_music(double time);
 void start_music();
+// Whether the show's music goes on: always when muted, else while the stream plays.
+bool music_playing();
 [[noreturn]] void music_fail(const char *message);

@@ -1,6 +1,5 @@
 #include "shell/timeline.h"
 #include "scenes/scenes.h"
-#include "shell/audio.h"
 #include "shell/clock.h"
 #include "shell/display.h"
 #include "shell/gl.h"
@@ -80,7 +79,7 @@ void on_display() {
     demo_time = clock_demo_time();
     glPushAttrib(0xFFFFF);
     glColor3f(1, 1, 1);
-    if (!audio_channel_is_active(music_stream)) exit(0);
+    if (!music_playing()) exit(0);
     if (demo_time > 54.5f) exit(0);
     draw_frame(demo_time);
     present_frame();

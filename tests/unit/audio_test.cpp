@@ -1,10 +1,14 @@
 #include "shell/audio.h"
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <mpg123.h>
 #include <string>
 #include <thread>
+#include <vector>
 
 // SDL's dummy driver plays at the pace of a real device without one.
 class audio : public testing::Test {
@@ -18,8 +22,7 @@ protected:
 
 static std::string fixture(const char *name) { return std::string(FIXTURES) + "/" + name; }
 
-TEST(audio_device, version_and_failures) {
-    EXPECT_EQ(audio_version(), 0x80000u);
+TEST(audio_device, failures) {
     EXPECT_EQ(audio_channel_is_active(0), 0);
     EXPECT_EQ(audio_stream_create_file(fixture("tone.mp3").c_str(), 0), 0u);
     EXPECT_EQ(audio_error_code(), audio_error_init);
@@ -42,8 +45,41 @@ TEST_F(audio, missing_and_corrupt_files_give_handle_zero) {
 
     EXPECT_EQ(audio_stream_play(0, 0, audio_loop), 0);
     EXPECT_EQ(audio_error_code(), audio_error_handle);
+    EXPECT_EQ(audio_channel_set_position(0, 1000), 0);
+    EXPECT_EQ(audio_error_code(), audio_error_handle);
+    EXPECT_EQ(audio_channel_get_position(0), -1);
     EXPECT_EQ(audio_channel_is_active(0), 0);
     EXPECT_EQ(audio_channel_is_active(77), 0);
+}
+
+TEST(audio_versions, the_running_libraries_must_serve_the_build) {
+    const audio_library_versions built = {2, 26, 5, 47};
+    const struct { audio_library_versions running; bool ok; } cases[] = {
+        {{2, 26, 5, 47}, true},  {{2, 26, 6, 47}, true},  {{2, 27, 0, 47}, true},
+        {{2, 30, 2, 48}, true},  {{2, 26, 5, 0}, true},   // libmpg123's API could not be told
+        {{2, 26, 4, 47}, false}, {{2, 25, 9, 47}, false}, {{3, 0, 0, 47}, false},
+        {{1, 99, 99, 47}, false}, {{2, 26, 5, 46}, false}, {{2, 30, 0, 40}, false},
+    };
+    for (const auto &c : cases) {
+        const audio_library_versions &r = c.running;
+        EXPECT_EQ(audio_versions_compatible(built, r), c.ok)
+            << "SDL " << r.sdl_major << "." << r.sdl_minor << "." << r.sdl_patch << ", API " << r.mpg123_api;
+    }
+    char text[192];
+    audio_describe_versions(built, {2, 24, 0, 0}, text, sizeof text);
+    EXPECT_STREQ(text, "audio built for SDL 2.26.5 and libmpg123 API 47, "
+                       "running with SDL 2.24.0 and libmpg123 API unknown");
+}
+
+TEST(audio_versions, this_build_runs_on_what_it_was_built_for) {
+    audio_library_versions built = audio_built_versions(), running = audio_running_versions();
+    EXPECT_EQ(built.mpg123_api, MPG123_API_VERSION);
+    // The library's API number is read from the loaded file: it must have been found.
+    EXPECT_GE(running.mpg123_api, built.mpg123_api);
+    EXPECT_EQ(running.sdl_major, built.sdl_major);
+    char message[192] = "";
+    EXPECT_EQ(audio_check_version(message, sizeof message), 1) << message;
+    EXPECT_EQ(audio_error_code(), audio_ok);
 }
 
 TEST_F(audio, looping_stream_stays_active_past_its_end) {
@@ -60,4 +96,81 @@ TEST_F(audio, looping_stream_stays_active_past_its_end) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1700));
     EXPECT_NE(audio_channel_is_active(looping), 0);
     EXPECT_EQ(audio_channel_is_active(once), 0);
+}
+
+// The soundtrack decoded from its start as the layer decodes it (16-bit stereo at 44100 Hz,
+// gapless), up to sample frame end.
+static std::vector<int16_t> decode_from_start(const char *path, int64_t end) {
+    std::vector<int16_t> pcm(end * 2);
+    mpg123_init();
+    mpg123_handle *h = mpg123_new(nullptr, nullptr);
+    mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_FORCE_STEREO | MPG123_GAPLESS, 0);
+    mpg123_format_none(h);
+    mpg123_format(h, 44100, MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    size_t filled = 0, done = 0;
+    int result = mpg123_open(h, path);
+    while (result == MPG123_OK && filled < pcm.size() * 2) {
+        result = mpg123_read(h, (unsigned char *)pcm.data() + filled, pcm.size() * 2 - filled, &done);
+        filled += done;
+        if (result == MPG123_NEW_FORMAT) result = MPG123_OK;
+    }
+    mpg123_delete(h);
+    pcm.resize(filled / 2);
+    return pcm;
+}
+
+// SDL's disk driver writes what the device is given to a file: after a seek into the
+// soundtrack, what is played must be the track from exactly that sample on.
+TEST(audio_seek, plays_from_the_sample_it_was_moved_to) {
+    const int64_t target = std::llround(40 * 960.0 / 139.0 * 44100);  // demo time 40
+    const int64_t compared = 8192;
+    std::vector<int16_t> reference = decode_from_start("tarsipel.mp3", target + compared + 64);
+    ASSERT_EQ((int64_t)reference.size(), (target + compared + 64) * 2);
+
+    std::string raw = testing::TempDir() + "seek_output.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    ASSERT_TRUE(audio_init(-1, 44100, 0)) << audio_error_code();
+    uint32_t stream = audio_stream_create_file("tarsipel.mp3", 0x20000);
+    ASSERT_NE(stream, 0u);
+    EXPECT_TRUE(audio_channel_set_position(stream, target));
+    EXPECT_EQ(audio_channel_get_position(stream), target);
+    audio_start();
+    audio_stream_play(stream, 0, audio_loop);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    int64_t position = audio_channel_get_position(stream);
+    audio_free();
+
+    // The file: silence while the device waited for the stream, then the stream, from the
+    // start of a device buffer.
+    FILE *f = fopen(raw.c_str(), "rb");
+    ASSERT_TRUE(f);
+    std::vector<int16_t> out;
+    int16_t frame[2];
+    while (fread(frame, sizeof frame, 1, f) == 1) out.insert(out.end(), frame, frame + 2);
+    fclose(f);
+    std::remove(raw.c_str());
+    size_t first = 0;
+    while (first < out.size() && out[first] == 0) first++;
+    first -= first % 2;
+    ASSERT_LT(first, out.size()) << "nothing but silence was played";
+    EXPECT_EQ(first / 2 % audio_buffer_samples, 0u);
+    int64_t played = (int64_t)(out.size() - first) / 2;
+    ASSERT_GE(played, compared);
+    // The position counts what was handed to the device; one more buffer may have gone since.
+    EXPECT_LE(position - target, played);
+    EXPECT_GE(position - target, played - audio_buffer_samples);
+
+    // The difference to the track at lag 0 and at small lags either side: lag 0 must match
+    // (a decoder restarted mid-stream may round a sample by one step) and every other lag not.
+    auto difference = [&](int64_t lag) {
+        double sum = 0;
+        for (int64_t k = 0; k < compared * 2; k++)
+            sum += std::fabs((double)out[first + k] - reference[(target + lag) * 2 + k]);
+        return sum / (compared * 2);
+    };
+    double at_zero = difference(0);
+    printf("  mean difference to the track: %.3f at the seek target\n", at_zero);
+    EXPECT_LT(at_zero, 1.0);
+    for (int lag : {-64, -8, -2, -1, 1, 2, 8, 64}) EXPECT_GT(difference(lag), 20 * at_zero + 10) << lag;
 }
