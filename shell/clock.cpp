@@ -1,4 +1,5 @@
 #include "shell/clock.h"
+#include <cmath>
 #include <ctime>
 
 int64_t clock_start;
@@ -14,6 +15,11 @@ int64_t read_counter() {
 void start_clock() {
     clock_start = read_counter();
     clock_frequency = 1000000000;
+}
+
+void start_clock_at(double time) {
+    start_clock();
+    clock_start -= std::llround(time * 960.0 / 139.0 * (double)clock_frequency);
 }
 
 float clock_demo_time() {

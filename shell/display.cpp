@@ -40,6 +40,13 @@ void setup_display() {
     create_frame();
 }
 
+void setup_window(int width, int height) {
+    glutInitDisplayMode(18);
+    glutInitWindowSize(width, height);
+    glutCreateWindow("demo");
+    create_frame();
+}
+
 static bool has_extension(const char *name) {
     const char *list = (const char *)glGetString(GL_EXTENSIONS);
     size_t length = strlen(name);

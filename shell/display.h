@@ -4,6 +4,9 @@
 enum { frame_width = 640, frame_height = 480 };
 
 void setup_display();
+// setup_display for a show in a normal window of the given size: the frame is scaled into it
+// as into the full screen, also after the window is resized; the cursor stays visible.
+void setup_window(int width, int height);
 void on_reshape(int width, int height);
 void on_key(unsigned char key, int x, int y);
 

@@ -7,8 +7,13 @@
 #include "shell/display.h"
 #include "shell/gl.h"
 #include "shell/music.h"
+#include "shell/options.h"
 #include "shell/timeline.h"
+#include "shell/warm_up.h"
+#include <cerrno>
+#include <cstdio>
 #include <ctime>
+#include <string>
 
 void load_assets() {
     build_meshes();  // first: it takes the first 3000 values of lcg_random
@@ -16,18 +21,40 @@ void load_assets() {
     load_all_textures();
 }
 
+void start_show(const show_options &options) {
+    music_muted = options.mute;
+    if (!options.mute) init_music();
+    // Two seconds before the music starts, with no events handled.
+    timespec end;
+    clock_gettime(CLOCK_MONOTONIC, &end);
+    end.tv_sec += 2;
+    if (options.start > 0) {
+        warm_up_to(options.start);
+        if (!options.mute) seek_music(options.start);
+    }
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &end, nullptr) == EINTR) {}
+    if (!options.mute) start_music();
+    start_clock_at(options.start);
+}
+
 int demo_main(int argc, char **argv) {
+    // Our options are read before glutInit, which opens the display: --help and a bad option
+    // open nothing. GLUT still gets the whole command line.
+    show_options options;
+    std::string message;
+    switch (parse_options(argc, argv, &options, &message)) {
+    case options_help: fputs(usage_text, stdout); return 0;
+    case options_error: fprintf(stderr, "demo: %s (demo --help lists the options)\n", message.c_str()); return 2;
+    case options_run: break;
+    }
     glutInit(&argc, argv);
-    setup_display();
+    if (options.windowed) setup_window(options.window_width, options.window_height);
+    else setup_display();
     load_assets();
     glutDisplayFunc(on_display);
     glutReshapeFunc(on_reshape);
     glutKeyboardFunc(on_key);
-    init_music();
-    timespec pause = {2, 0};  // no events are handled during the pause
-    while (nanosleep(&pause, &pause) != 0) {}
-    start_music();
-    start_clock();
+    start_show(options);
     glutMainLoop();
     audio_free();
     return 0;

@@ -1,6 +1,12 @@
 // Start-up of the demo and of the tools that draw its frames.
 #pragma once
 
+struct show_options;
+
 // Meshes, plasma tables and textures, in that order; needs a current GL context.
 void load_assets();
+// The start-up after the window, assets and callbacks: the music (unless muted), the pause, in
+// which a show that starts part-way warms its effects and moves the music to its start, then
+// the music and the clock from options.start.
+void start_show(const show_options &options);
 int demo_main(int argc, char **argv);

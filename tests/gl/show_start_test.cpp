@@ -1,0 +1,74 @@
+// Starting the show part-way (demo --start T), through the demo's own start-up and display
+// callback, with the music on SDL's dummy driver: the first frame's time, the music's position
+// against the clock, and the first picture.
+#include "scenes/scenes.h"
+#include "shell/audio.h"
+#include "shell/clock.h"
+#include "shell/music.h"
+#include "shell/options.h"
+#include "shell/startup.h"
+#include "shell/warm_up.h"
+#include "tests/support/gl_test.h"
+#include <algorithm>
+#include <cstdlib>
+
+class show_start : public testing::Test {
+protected:
+    static void SetUpTestSuite() { load_assets(); }
+    void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+    void TearDown() override { audio_free(); }
+};
+
+static const double samples_per_pattern = 960.0 / 139.0 * 44100;
+
+// How far the music is ahead of the clock now, in samples: the stream's position minus the
+// clock's time. The position is what has been handed to the device, up to a buffer ahead of
+// what is heard.
+static double music_lead() {
+    int64_t position = audio_channel_get_position(music_stream);
+    return position - clock_demo_time() * samples_per_pattern;
+}
+
+TEST_F(show_start, first_frame_at_40_with_the_music_in_step) {
+    show_options options;
+    options.start = 40;
+    start_show(options);
+    double lead = music_lead();  // as the first frame starts
+    on_display();
+    EXPECT_GE(demo_time, 40.0f);
+    EXPECT_LT(demo_time, 40 + show_frame_step);
+    scene_call calls[2];
+    ASSERT_EQ(timeline_lookup(demo_time, calls), 1);
+    EXPECT_EQ(calls[0].entry, scene_13);
+    EXPECT_NEAR(lead, 0, audio_buffer_samples);
+
+    // The next second of frames, for the record: how far the music runs from the clock.
+    double low = lead, high = lead, sum = lead;
+    int frames = 1;
+    for (float end = demo_time + 139.0f / 960.0f; demo_time < end; frames++) {
+        on_display();
+        double d = music_lead();
+        low = std::min(low, d), high = std::max(high, d), sum += d;
+    }
+    printf("  music ahead of the clock: first frame %.2f ms; over %d frames of a second %.2f to %.2f ms, "
+           "mean %.2f ms (a device buffer is %.2f ms)\n",
+           lead / 44.1, frames, low / 44.1, high / 44.1, sum / frames / 44.1, audio_buffer_samples / 44.1);
+}
+
+TEST_F(show_start, first_frame_at_16_5_is_the_warmed_frame) {
+    show_options options;
+    options.start = 16.5;
+    start_show(options);
+    on_display();
+    image first(frame_width * frame_height * 3);
+    read_frame(first.data());
+    float time = demo_time;
+    EXPECT_GT(mean_brightness(first), 10.0);
+
+    // The frame the offline renderer draws for the same time, from its warm-up.
+    warm_up_to(time);
+    image offline = render_at(time);
+    int differing = 0;
+    for (size_t i = 0; i < first.size(); i++) differing += std::abs(first[i] - offline[i]) > 2;
+    EXPECT_LT(differing, (int)first.size() / 1000) << "time " << time;
+}
