@@ -38,25 +38,6 @@ EOF
 start_xvfb 1024x768
 trap 'kill $xvfb_pid 2>/dev/null; kill $pid 2>/dev/null; rm -rf "$dir"' EXIT
 
-# The picture's box (screen-probe) must lie in, and fill, the widest 4:3 box of a window
-# at x,y of size w x h (give or take the pixel an odd bar leaves over). The machine may be
-# busy: the picture gets up to 30 s to get there.
-check_picture() {
-  local x=$1 y=$2 w=$3 h=$4 what=$5 tries
-  local fw=$(( w < h * 4 / 3 ? w : h * 4 / 3 )); local fh=$(( fw * 3 / 4 ))
-  local fx=$(( x + (w - fw) / 2 )) fy=$(( y + (h - fh) / 2 )) margin=$(( fw / 8 ))
-  for tries in $(seq 60); do
-    read -r _ _ left top right bottom <<<"$("$probe")"
-    [ "$left" -ge $(( fx - 1 )) ] && [ "$right" -le $(( fx + fw )) ] && \
-    [ "$top" -ge $(( fy - 1 )) ] && [ "$bottom" -le $(( fy + fh )) ] && \
-    [ "$left" -le $(( fx + margin )) ] && [ "$right" -ge $(( fx + fw - margin )) ] && \
-    [ "$top" -le $(( fy + margin )) ] && [ "$bottom" -ge $(( fy + fh - margin )) ] && \
-      { echo "$what: picture $left,$top-$right,$bottom in the frame $fx,$fy ${fw}x$fh"; return; }
-    sleep 0.5
-  done
-  fail "$what: picture $left,$top-$right,$bottom does not fill the frame $fx,$fy ${fw}x$fh, or spills out of it"
-}
-
 cp "$music" tarsipel.mp3
 SDL_AUDIODRIVER=dummy "$demo" --window 800x600 >out.txt 2>err.txt &
 pid=$!
@@ -66,22 +47,17 @@ info=$(xwininfo -id "$window")
 wx=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info"); wy=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
 ww=$(awk '/Width:/ {print $2}' <<<"$info"); wh=$(awk '/Height:/ {print $2}' <<<"$info")
 [ "${ww}x$wh" = 800x600 ] || fail "--window 800x600 opened ${ww}x$wh"
-check_picture "$wx" "$wy" 800 600 "800x600 window"
+picture_fills "$wx" "$wy" 800 600 "800x600 window"
 
 # Resized to a wide window: bars left and right, the picture 533 x 400 in the middle.
 xdotool windowsize "$window" 800 400
-check_picture "$wx" "$wy" 800 400 "resized to 800x400"
+picture_fills "$wx" "$wy" 800 400 "resized to 800x400"
 xdotool windowsize "$window" 500 700
-check_picture "$wx" "$wy" 500 700 "resized to 500x700"
+picture_fills "$wx" "$wy" 500 700 "resized to 500x700"
 
 kill -0 $pid 2>/dev/null || fail "--window: ended early: $(cat out.txt err.txt)"
 xdotool mousemove $(( wx + 10 )) $(( wy + 10 ))
-xdotool key Escape
-wait_gone $pid 10 || fail "--window: Escape did not end the demo"
-wait $pid
-status=$?
-[ "$status" = 0 ] || fail "--window: Escape: status $status"
-[ ! -s out.txt ] || fail "--window: unexpected output: $(cat out.txt)"
+escape_ends $pid --window
 
 # --mute near the end, without a music file or a sound driver: the show runs on the clock
 # and ends by itself at 54.5, 0.3 pattern (2.07 s) after the two-second pause.

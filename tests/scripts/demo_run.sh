@@ -25,15 +25,7 @@ xwininfo -root -children | grep -q "${width}x${height}+0+0" || \
 
 # The picture fills the widest 4:3 box of the screen, centred; outside it (bars) is black.
 # The opening frames light pixels near every edge of their frame.
-read -r sw sh left top right bottom <<<"$("$probe")"
-fw=$(( sw < sh * 4 / 3 ? sw : sh * 4 / 3 )); fh=$(( fw * 3 / 4 ))
-fx=$(( (sw - fw) / 2 )); fy=$(( (sh - fh) / 2 ))
-margin=$(( fw / 8 ))
-[ "$left" -ge "$fx" ] && [ "$right" -lt $(( fx + fw )) ] && [ "$top" -ge "$fy" ] && [ "$bottom" -lt $(( fy + fh )) ] || \
-  fail "picture $left,$top-$right,$bottom spills out of the frame $fx,$fy ${fw}x$fh"
-[ "$left" -le $(( fx + margin )) ] && [ "$right" -ge $(( fx + fw - margin )) ] && \
-  [ "$top" -le $(( fy + margin )) ] && [ "$bottom" -ge $(( fy + fh - margin )) ] || \
-  fail "picture $left,$top-$right,$bottom does not fill the frame $fx,$fy ${fw}x$fh"
+picture_fills 0 0 "$width" "$height" "demo at $size"
 
 # Frames keep coming: the demo uses processor time while running.
 t1=$(awk '{print $14+$15}' /proc/$pid/stat); sleep 1; t2=$(awk '{print $14+$15}' /proc/$pid/stat)
@@ -45,10 +37,5 @@ xdotool key a A q Q space Return
 sleep 1
 kill -0 $pid 2>/dev/null || fail "a key other than Escape ended the demo"
 
-xdotool key Escape
-wait_gone $pid 10 || fail "Escape did not end the demo"
-wait $pid
-status=$?
-[ "$status" = 0 ] || fail "Escape: status $status"
-[ ! -s out.txt ] || fail "unexpected output: $(cat out.txt)"
-echo "demo at $size: picture in $left,$top-$right,$bottom of the frame $fx,$fy ${fw}x$fh; kept running through keys, ended on Escape with status 0"
+escape_ends $pid "demo at $size"
+echo "demo at $size: kept running through keys, ended on Escape with status 0"

@@ -1,5 +1,5 @@
 # Sourced by the script tests: start_xvfb WxH starts a private Xvfb and exports DISPLAY.
-# The server is killed when the script exits.
+# The server is killed when the script exits. The other helpers check a running demo.
 start_xvfb() {
   # Tests start servers at the same moment: each takes a display number of its own from its
   # process id (well above the numbers desktops use), checks it with a client, and moves on
@@ -35,4 +35,36 @@ wait_gone() {
     sleep 0.1
   done
   return 1
+}
+
+# picture_fills X Y W H WHAT: the picture that $probe (screen-probe) finds must lie in, and
+# fill, the widest 4:3 box of a window at X,Y of size W x H, centred (give or take the pixel
+# an odd bar leaves over); outside it (bars) all is black. The machine may be busy: the
+# picture gets up to 30 s to get there.
+picture_fills() {
+  local x=$1 y=$2 w=$3 h=$4 what=$5 tries left top right bottom
+  local fw=$(( w < h * 4 / 3 ? w : h * 4 / 3 )); local fh=$(( fw * 3 / 4 ))
+  local fx=$(( x + (w - fw) / 2 )) fy=$(( y + (h - fh) / 2 )) margin=$(( fw / 8 ))
+  for tries in $(seq 60); do
+    read -r _ _ left top right bottom <<<"$("$probe")"
+    [ "$left" -ge $(( fx - 1 )) ] && [ "$right" -le $(( fx + fw )) ] && \
+    [ "$top" -ge $(( fy - 1 )) ] && [ "$bottom" -le $(( fy + fh )) ] && \
+    [ "$left" -le $(( fx + margin )) ] && [ "$right" -ge $(( fx + fw - margin )) ] && \
+    [ "$top" -le $(( fy + margin )) ] && [ "$bottom" -ge $(( fy + fh - margin )) ] && \
+      { echo "$what: picture $left,$top-$right,$bottom in the frame $fx,$fy ${fw}x$fh"; return; }
+    sleep 0.5
+  done
+  fail "$what: picture $left,$top-$right,$bottom does not fill the frame $fx,$fy ${fw}x$fh, or spills out of it"
+}
+
+# escape_ends PID WHAT: Escape, sent through XTEST to the window under the pointer, ends the
+# demo with status 0, and it printed nothing on stdout (out.txt).
+escape_ends() {
+  local status
+  xdotool key Escape
+  wait_gone "$1" 10 || fail "$2: Escape did not end the demo"
+  wait "$1"
+  status=$?
+  [ "$status" = 0 ] || fail "$2: Escape: status $status"
+  [ ! -s out.txt ] || fail "$2: unexpected output: $(cat out.txt)"
 }
