@@ -24,7 +24,8 @@ void load_assets() {
 void start_show(const show_options &options) {
     music_muted = options.mute;
     if (!options.mute) init_music();
-    // Two seconds before the music starts, with no events handled.
+    // Two seconds before the music starts, with no events handled; a show that starts
+    // part-way warms its effects and moves the music to its start within them.
     timespec end;
     clock_gettime(CLOCK_MONOTONIC, &end);
     end.tv_sec += 2;
@@ -43,9 +44,14 @@ int demo_main(int argc, char **argv) {
     show_options options;
     std::string message;
     switch (parse_options(argc, argv, &options, &message)) {
-    case options_help: fputs(usage_text, stdout); return 0;
-    case options_error: fprintf(stderr, "demo: %s (demo --help lists the options)\n", message.c_str()); return 2;
-    case options_run: break;
+    case options_help:
+        fputs(usage_text, stdout);
+        return 0;
+    case options_error:
+        fprintf(stderr, "demo: %s; see demo --help\n", message.c_str());
+        return 2;
+    case options_run:
+        break;
     }
     glutInit(&argc, argv);
     if (options.windowed) setup_window(options.window_width, options.window_height);
