@@ -89,9 +89,8 @@ options_result parse_options(int argc, char **argv, show_options *o, std::string
                 return error(std::string("bad time for --start: ") + value + " (patterns, 0 to 54.5)");
         } else if (arg[0] == '-') {
             return error(std::string("unknown option ") + arg);
-        } else {
-            return error(std::string("unexpected argument ") + arg);
         }
+        // A bare word is no option: the command line goes to GLUT as it always has.
     }
     return options_run;
 }

@@ -31,6 +31,7 @@ TEST(options, table) {
         // GLUT's options and their arguments are GLUT's, whatever they look like.
         {{"-display", ":0", "--start", "3", "-sync", "-geometry", "--x", "-iconic"}, options_run, at(3), nullptr},
         {{"-gldebug", "-direct", "-indirect", "--mute"}, options_run, at(0, true), nullptr},
+        {{"somefile", "--mute"}, options_run, at(0, true), nullptr},
 
         {{"--help"}, options_help, {}, nullptr},
         {{"--mute", "--help", "--bogus"}, options_help, {}, nullptr},
@@ -38,7 +39,6 @@ TEST(options, table) {
         {{"--bogus"}, options_error, {}, "--bogus"},
         {{"--start", "40", "--fullscreen"}, options_error, {}, "--fullscreen"},
         {{"-h"}, options_error, {}, "-h"},
-        {{"play"}, options_error, {}, "play"},
         {{"--window", "800"}, options_error, {}, "800"},
         {{"--window", "800x"}, options_error, {}, "800x"},
         {{"--window", "x600"}, options_error, {}, "x600"},
