@@ -2,6 +2,9 @@
 // the lower-left corner, captures it into four reductions, then adds them over its real frame.
 #pragma once
 
+// The side of the captured corner and of glow_texture, in pixels.
+enum { glow_capture_size = 128 };
+
 // Copies the lower-left w x h pixels into glow_texture, clears the whole colour and depth
 // buffers, and rebuilds glow_texture as four reductions (1/4, 1/8, 1/16, 1/32) in its corners.
 void glow_capture(int w, int h);
