@@ -2,6 +2,7 @@
 // random directions.
 #include "assets/meshes.h"
 #include "assets/random.h"
+#include "fx/gl_setup.h"
 
 const GLuint mesh_01 = 1, mesh_02 = 2, mesh_03 = 4, mesh_04 = 6, mesh_05 = 7, mesh_06 = 8;
 const GLuint mesh_07 = 9, mesh_08 = 13, mesh_09 = 14, mesh_10 = 15, mesh_11 = 17, mesh_12 = 18;
@@ -23,7 +24,7 @@ const mesh_entry mesh_table[mesh_entry_count] = {
 
 void compile_mesh(GLuint list, const float *vertices, const float *normals,
                   const GLuint *indices, GLsizei index_count) {
-    glPushAttrib(0xFFFFF);
+    glPushAttrib(all_attrib_bits);
     glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, vertices);

@@ -11,7 +11,7 @@
 // gluOrtho2D(0, 1, 1, 0) and the model-view at identity. Depth test and lighting stay as the
 // caller has them: the quad lies at window depth 0.5.
 void fade_black(float a) {
-    glPushAttrib(0xFFFFF);
+    glPushAttrib(all_attrib_bits);
     glDisable(GL_TEXTURE_2D);
     if (a > 0) {
         // Black source: the frame keeps the fraction a.
@@ -22,7 +22,7 @@ void fade_black(float a) {
         glDisable(GL_BLEND);
         glColor3f(0, 0, 0);
     }
-    load_screen_ortho(0, 1, 1, 0);
+    load_screen_ortho_y_down();
     draw_screen_quad();
     glPopAttrib();
 }
@@ -36,7 +36,7 @@ float beat_flash_level(float t, float rate, float peak) {
 // Restores all attributes (matrix mode included); leaves the texture and model-view matrices
 // at identity, the projection at gluOrtho2D(0, 1, 0, 1) and the current colour white.
 void beat_flash(float t, float rate, float peak) {
-    glPushAttrib(0xFFFFF);
+    glPushAttrib(all_attrib_bits);
     set_additive_screen_state();
     glDisable(GL_TEXTURE_2D);
     load_texture_identity();
@@ -60,12 +60,11 @@ static void add_picture_window(GLuint picture, float s, float t, float k, float 
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     glEnable(GL_TEXTURE_2D);
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
+    disable_texture_generation();
     load_texture_identity();
     glTranslatef(s, t, 0);
     glScalef(k, k, k);
-    load_screen_ortho(0, 1, 1, 0);
+    load_screen_ortho_y_down();
     glBindTexture(GL_TEXTURE_2D, picture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);

@@ -12,6 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 
+// RGBA, double buffer, depth buffer (the value 18).
+static const unsigned display_mode = GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH;
+
 static int window_width = frame_width, window_height = frame_height;
 static bool offscreen;
 static GLuint frame_fbo;
@@ -26,7 +29,7 @@ static PFNGLCHECKFRAMEBUFFERSTATUSPROC check_framebuffer_status;
 static PFNGLBLITFRAMEBUFFERPROC blit_framebuffer;
 
 void setup_display() {
-    glutInitDisplayMode(18);  // RGBA, double buffer, depth
+    glutInitDisplayMode(display_mode);
     glutGameModeString("640x480:32");
     bool game_mode = glutGameModeGet(GLUT_GAME_MODE_POSSIBLE) && glutEnterGameMode() &&
                      glutGameModeGet(GLUT_GAME_MODE_ACTIVE);
@@ -159,7 +162,7 @@ void read_frame(unsigned char *rgb) {
 
 void open_render_window(int *argc, char **argv, const char *title) {
     glutInit(argc, argv);
-    glutInitDisplayMode(18);
+    glutInitDisplayMode(display_mode);
     glutInitWindowSize(frame_width, frame_height);
     glutCreateWindow(title);
     create_frame();
