@@ -1,6 +1,5 @@
-// The glow buffer. All four calls restore every attribute but leave the texture and
-// model-view matrices at identity and the projection at gluOrtho2D(0, 1, 0, 1); the wrap and
-// filters they set stay with glow_texture and apply to the next capture's reductions.
+// The glow buffer: everything happens inside glow_texture and the frame's lower-left corner,
+// with frame-buffer copies and no render target of its own.
 #include "fx/glow.h"
 #include "assets/textures.h"
 #include "fx/gl_setup.h"
@@ -49,7 +48,6 @@ static void build_levels_and_pop() {
     glPopAttrib();
 }
 
-// Leaves the frame black but for the level layout in the 128 x 128 corner, depth cleared to 1.
 void glow_capture(int w, int h) {
     glPushAttrib(all_attrib_bits);
     glBindTexture(GL_TEXTURE_2D, glow_texture);
@@ -57,8 +55,8 @@ void glow_capture(int w, int h) {
     build_levels_and_pop();
 }
 
-// As glow_capture; glow_texture keeps GL_CLAMP wrapping and linear filters. Copy i is the
-// capture magnified 1.06^i times about the point 53/30 (cx, cy) of the corner's -1..1 box.
+// Copy i is the capture magnified 1.06^i times about the point 53/30 (cx, cy) of the
+// corner's -1..1 box.
 void glow_capture_zoom(int w, int h, float cx, float cy) {
     glPushAttrib(all_attrib_bits);
     glBindTexture(GL_TEXTURE_2D, glow_texture);
@@ -93,7 +91,6 @@ void glow_capture_zoom(int w, int h, float cx, float cy) {
     build_levels_and_pop();
 }
 
-// Restores every attribute, then leaves the current colour white.
 static void glow_add(float a, GLint filter, const float weights[4]) {
     glPushAttrib(all_attrib_bits);
     glBindTexture(GL_TEXTURE_2D, glow_texture);

@@ -1,5 +1,4 @@
-// Screen overlays. fade_black and beat_flash restore every attribute; the four picture
-// windows save nothing and leave their state behind for what draws next.
+// Screen overlays. What each leaves behind is listed in fx/overlays.h.
 #include "fx/overlays.h"
 #include "fx/gl_setup.h"
 #include "assets/random.h"
@@ -7,9 +6,6 @@
 #include "shell/gl.h"
 #include <cmath>
 
-// Restores all attributes (matrix mode included); leaves the projection at
-// gluOrtho2D(0, 1, 1, 0) and the model-view at identity. Depth test and lighting stay as the
-// caller has them: the quad lies at window depth 0.5.
 void fade_black(float a) {
     glPushAttrib(all_attrib_bits);
     glDisable(GL_TEXTURE_2D);
@@ -33,8 +29,6 @@ float beat_flash_level(float t, float rate, float peak) {
     return peak * (float)pow(1 - p, 5);
 }
 
-// Restores all attributes (matrix mode included); leaves the texture and model-view matrices
-// at identity, the projection at gluOrtho2D(0, 1, 0, 1) and the current colour white.
 void beat_flash(float t, float rate, float peak) {
     glPushAttrib(all_attrib_bits);
     set_additive_screen_state();
@@ -48,11 +42,8 @@ void beat_flash(float t, float rate, float peak) {
     glColor3f(1, 1, 1);
 }
 
-// Adds the window of the picture whose corner is (s, t) and size k, in colour (r, g, b).
-// Saves nothing. Leaves: depth test, culling and texture generation off; blending (ONE, ONE)
-// and texturing on; the texture matrix at translate (s, t) scale k; the projection at
-// gluOrtho2D(0, 1, 1, 0); model-view identity and current; the picture bound with both its
-// filters GL_NEAREST for good; the current colour (r, g, b).
+// Adds the window of the picture whose corner is (s, t) and size k, in colour (r, g, b). Saves
+// nothing: the state it sets is what the four windows leave behind. Lighting is not touched.
 static void add_picture_window(GLuint picture, float s, float t, float k, float r, float g,
                                float b) {
     glDisable(GL_DEPTH_TEST);

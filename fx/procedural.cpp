@@ -65,10 +65,7 @@ void render_plasma(unsigned char *out, float t) {
     }
 }
 
-// Restores all attributes and the matrix it pushed on the caller's stack (model-view in
-// practice); leaves the projection at gluOrtho2D(0, 1, 1, 0), the texture matrix at identity,
-// and plasma_texture with the new image, GL_CLAMP wrapping and linear filters. The caller's
-// colour modulates the plasma.
+// The matrix pops after the attributes, so it comes off the entry mode's stack.
 void plasma_overlay(float t) {
     glPushAttrib(all_attrib_bits);
     glEnable(GL_TEXTURE_2D);
@@ -87,11 +84,6 @@ void plasma_overlay(float t) {
     glPopMatrix();
 }
 
-// Restores all attributes; leaves the projection at gluOrtho2D(0, 1, 1, 0), the model-view at
-// identity, the texture matrix at the random translation, and noise_texture with the new
-// image, repeat wrapping and GL_NEAREST filters. Draws 3 lcg_random and 16384 noise_random
-// values per call. A zoom whose tile counts 5/zoom, 3/zoom are not finite positive numbers
-// (zoom 0 above all) draws no quad: the frame stays as it is, everything else happens.
 void noise_overlay(float zoom, float level) {
     glPushAttrib(all_attrib_bits);
     disable_texture_generation();

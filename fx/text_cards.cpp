@@ -1,6 +1,4 @@
-// Text cards. All three draw additively with the depth test and lighting off, texturing on
-// and no texture generation, through identity texture and model-view matrices. They restore
-// every attribute but leave their matrices loaded for whatever draws next.
+// Text cards: atlas cells and bands of text pictures, added to the frame.
 #include "fx/text_cards.h"
 #include "assets/textures.h"
 #include "fx/gl_setup.h"
@@ -41,8 +39,6 @@ static void band_quad(float t0, float t1, float x0, float y0, float x1, float y1
     glEnd();
 }
 
-// Leaves: projection gluOrtho2D(0, 1, 1, 0), texture and model-view identity, colour as it
-// was (the card draws in the caller's colour). Everything else restored.
 void text_card(float grow, int index, float left, float top) {
     text_cell c = text_cell_of(index);
     glPushAttrib(all_attrib_bits);
@@ -65,9 +61,6 @@ void text_card(float grow, int index, float left, float top) {
     glPopAttrib();
 }
 
-// Ten copies of the band, each 0.1 level bright, reaching further out than the last.
-// Leaves: projection gluOrtho2D(0, 1, 1, 0), texture and model-view identity, colour as it
-// was. Everything else restored.
 void text_smear(float spread_x, float spread_y, float t0, float t1, float level, GLuint texture) {
     glPushAttrib(all_attrib_bits);
     if (spread_x < 0) spread_x = 0;
@@ -86,9 +79,6 @@ void text_smear(float spread_x, float spread_y, float t0, float t1, float level,
     glPopAttrib();
 }
 
-// Twenty copies of the band, each scaled by 1.02 and stepped sideways in the scaled space.
-// Leaves: projection gluOrtho2D(-1, 1, 1, -1), texture and model-view identity, colour white.
-// Everything else restored.
 void text_zoom_streak(float zoom, float drift, float t0, float t1, GLuint texture) {
     glPushAttrib(all_attrib_bits);
     if (zoom < 1) zoom = 1;

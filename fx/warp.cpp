@@ -58,9 +58,6 @@ void warp_swirl(float time) {
     }
 }
 
-// Leaves: texture bound; texture matrix translate(0.25 time - 1, -0.5) scale(50, 150);
-// projection gluOrtho2D(0, 1, 1, 0) (row 0 at the top); model-view identity; colour white.
-// Everything else restored.
 void draw_warp_grid_add(float time, float cx, float cy, float level, GLuint texture) {
     warp_ripple(cx, cy);
     glBindTexture(GL_TEXTURE_2D, texture);  // before the save, so it stays bound
@@ -78,9 +75,6 @@ void draw_warp_grid_add(float time, float cx, float cy, float level, GLuint text
     glColor3f(1, 1, 1);
 }
 
-// Leaves: the entry mode's matrix as it was; projection gluOrtho2D(0, 1, 1, 0) (row 0 at the
-// top); texture matrix identity; model-view identity unless it was the entry mode. Everything
-// else restored, the binding and colour included.
 void draw_warp_grid(float time, GLuint texture, float level) {
     glPushMatrix();
     glPushAttrib(all_attrib_bits);
@@ -130,9 +124,6 @@ static void ease_towards_depth() {
     }
 }
 
-// Leaves: viewport 640 x 480; projection gluOrtho2D(0, 1, 0, 1) (row 0 at the bottom, like
-// the depth block); texture and model-view identity. Everything else restored, the binding
-// and colour included.
 void warp_depth(float t) {
     if (t < 0.125f) {
         float k = (-8 * t) * (-8 * t);
