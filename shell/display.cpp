@@ -6,6 +6,7 @@
 // way the scenes draw into a 640 x 480 framebuffer object exactly as into a 640 x 480 window,
 // and each finished frame is blitted into the window, scaled with its 4:3 shape kept.
 #include "shell/display.h"
+#include "fx/gl_setup.h"
 #include "shell/audio.h"
 #include "shell/gl.h"
 #include <GL/glext.h>
@@ -130,11 +131,7 @@ void on_reshape(int width, int height) {
     // Off screen, the window's size only decides the scaling: the scenes' viewport is the frame.
     if (offscreen) glViewport(0, 0, frame_width, frame_height);
     else glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(90, 1.2, 0.1, 100);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    load_perspective(90, 0.1, 100);
 }
 
 void on_key(unsigned char key, int, int) {
