@@ -40,6 +40,7 @@ TEST_F(audio, missing_and_corrupt_files_give_handle_zero) {
     fclose(f);
     EXPECT_EQ(audio_stream_create_file(corrupt.c_str(), 0), 0u);
     EXPECT_EQ(audio_error_code(), audio_error_format);
+    std::remove(corrupt.c_str());
 
     EXPECT_EQ(audio_stream_play(0, 0, audio_loop), 0);
     EXPECT_EQ(audio_error_code(), audio_error_handle);
