@@ -2,28 +2,30 @@
 // random directions.
 #include "assets/meshes.h"
 #include "assets/random.h"
+#include "fx/gl_setup.h"
 
-const GLuint mesh_01 = 1, mesh_02 = 2, mesh_03 = 4, mesh_04 = 6, mesh_05 = 7, mesh_06 = 8;
-const GLuint mesh_07 = 9, mesh_08 = 13, mesh_09 = 14, mesh_10 = 15, mesh_11 = 17, mesh_12 = 18;
+const GLuint mesh_01 = mesh_layouts[0].list, mesh_02 = mesh_layouts[1].list,
+             mesh_03 = mesh_layouts[2].list, mesh_04 = mesh_layouts[3].list,
+             mesh_05 = mesh_layouts[4].list, mesh_06 = mesh_layouts[5].list,
+             mesh_07 = mesh_layouts[6].list, mesh_08 = mesh_layouts[7].list,
+             mesh_09 = mesh_layouts[8].list, mesh_10 = mesh_layouts[9].list,
+             mesh_11 = mesh_layouts[10].list, mesh_12 = mesh_layouts[11].list;
 
 vec4 random_directions[1000];
 
-#define MESH(n, list, triangles, vertices, flat) \
-    {"mesh_" #n, list, triangles, vertices, flat, mesh_##n##_vertices, mesh_##n##_normals, \
-     mesh_##n##_indices}
+#define MESH(n, i)                                                                       \
+    {mesh_layouts[i].name, mesh_layouts[i].list, mesh_layouts[i].triangles,                \
+     mesh_vertex_count(mesh_layouts[i]), mesh_layouts[i].flat, mesh_##n##_vertices,        \
+     mesh_##n##_normals, mesh_##n##_indices}
 const mesh_entry mesh_table[mesh_entry_count] = {
-    MESH(01, 1, 1726, 865, false),    MESH(02, 2, 5000, 15000, true),
-    MESH(03, 4, 5868, 17604, true),   MESH(04, 6, 3438, 1721, false),
-    MESH(05, 7, 3182, 9546, true),    MESH(06, 8, 548, 276, false),
-    MESH(07, 9, 4010, 2005, false),   MESH(08, 13, 3814, 1905, false),
-    MESH(09, 14, 2002, 1002, false),  MESH(10, 15, 8950, 26850, true),
-    MESH(11, 17, 2290, 1147, false),  MESH(12, 18, 3488, 1746, false),
+    MESH(01, 0), MESH(02, 1), MESH(03, 2), MESH(04, 3),  MESH(05, 4),  MESH(06, 5),
+    MESH(07, 6), MESH(08, 7), MESH(09, 8), MESH(10, 9), MESH(11, 10), MESH(12, 11),
 };
 #undef MESH
 
 void compile_mesh(GLuint list, const float *vertices, const float *normals,
                   const GLuint *indices, GLsizei index_count) {
-    glPushAttrib(0xFFFFF);
+    glPushAttrib(all_attrib_bits);
     glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, vertices);

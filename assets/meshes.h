@@ -1,10 +1,12 @@
 // The mesh library: twelve constant indexed meshes compiled into display lists at fixed
 // numbers, one unindexed triangle list, and the random direction table.
 #pragma once
+#include "assets/mesh_layout.h"
 #include "assets/vec.h"
 #include "shell/gl.h"
 
-// Display-list numbers; each list draws its mesh at scale 0.02 and leaves the matrix unchanged.
+// Display-list numbers (from mesh_layouts); each list draws its mesh at scale 0.02 and leaves
+// the matrix unchanged.
 extern const GLuint mesh_01, mesh_02, mesh_03, mesh_04, mesh_05, mesh_06;
 extern const GLuint mesh_07, mesh_08, mesh_09, mesh_10, mesh_11, mesh_12;
 
@@ -36,10 +38,16 @@ extern const float mesh_11_vertices[], mesh_11_normals[];
 extern const GLuint mesh_11_indices[];
 extern const float mesh_12_vertices[], mesh_12_normals[];
 extern const GLuint mesh_12_indices[];
-enum { mesh_01_triangles = 1726, mesh_01_vertex_count = 865, mesh_06_vertex_count = 276,
-       mesh_08_vertex_count = 1905, mesh_10_vertex_count = 26850 };
+enum {
+    mesh_01_triangles = mesh_layouts[0].triangles,
+    mesh_01_vertex_count = mesh_vertex_count(mesh_layouts[0]),
+    mesh_06_vertex_count = mesh_vertex_count(mesh_layouts[5]),
+    mesh_08_vertex_count = mesh_vertex_count(mesh_layouts[7]),
+    mesh_10_vertex_count = mesh_vertex_count(mesh_layouts[9]),
+};
 
-// The twelve indexed meshes with their list numbers and counts, in list order.
+// The twelve indexed meshes with their list numbers and counts (from mesh_layouts), in list
+// order.
 struct mesh_entry {
     const char *name;
     GLuint list;
@@ -52,7 +60,7 @@ enum { mesh_entry_count = 12 };
 extern const mesh_entry mesh_table[mesh_entry_count];
 
 // 2076 triangles as 6228 consecutive corners, w = 0; drawn by its scene at scale 0.02.
-enum { mesh_13_triangles = 2076 };
+enum { mesh_13_triangles = mesh_layouts[12].triangles };
 extern const vec4 mesh_13[mesh_13_triangles * 3];
 
 // 1000 unit directions (w = 0), built by build_meshes from the first 3000 lcg_random values.

@@ -1,6 +1,5 @@
-// The glow buffer. All four calls restore every attribute but leave the texture and
-// model-view matrices at identity and the projection at gluOrtho2D(0, 1, 0, 1); the wrap and
-// filters they set stay with glow_texture and apply to the next capture's reductions.
+// The glow buffer: everything happens inside glow_texture and the frame's lower-left corner,
+// with frame-buffer copies and no render target of its own.
 #include "fx/glow.h"
 #include "assets/textures.h"
 #include "fx/gl_setup.h"
@@ -25,15 +24,14 @@ static void build_levels_and_pop() {
     glClearDepth(1);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glViewport(0, 0, 128, 128);
+    glViewport(0, 0, glow_capture_size, glow_capture_size);
     load_texture_identity();
     load_screen_ortho(0, 1, 0, 1);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
+    disable_texture_generation();
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, glow_texture);
     glColor3f(1, 1, 1);
@@ -46,25 +44,24 @@ static void build_levels_and_pop() {
         glEnd();
     }
     glBindTexture(GL_TEXTURE_2D, glow_texture);
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, 128, 128, 0);
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, glow_capture_size, glow_capture_size, 0);
     glPopAttrib();
 }
 
-// Leaves the frame black but for the level layout in the 128 x 128 corner, depth cleared to 1.
 void glow_capture(int w, int h) {
-    glPushAttrib(0xFFFFF);
+    glPushAttrib(all_attrib_bits);
     glBindTexture(GL_TEXTURE_2D, glow_texture);
     glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, w, h, 0);
     build_levels_and_pop();
 }
 
-// As glow_capture; glow_texture keeps GL_CLAMP wrapping and linear filters. Copy i is the
-// capture magnified 1.06^i times about the point 53/30 (cx, cy) of the corner's -1..1 box.
+// Copy i is the capture magnified 1.06^i times about the point 53/30 (cx, cy) of the
+// corner's -1..1 box.
 void glow_capture_zoom(int w, int h, float cx, float cy) {
-    glPushAttrib(0xFFFFF);
+    glPushAttrib(all_attrib_bits);
     glBindTexture(GL_TEXTURE_2D, glow_texture);
     glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, w, h, 0);
-    glViewport(0, 0, 128, 128);
+    glViewport(0, 0, glow_capture_size, glow_capture_size);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -90,13 +87,12 @@ void glow_capture_zoom(int w, int h, float cx, float cy) {
     }
     glPopMatrix();
     glColor3f(1, 1, 1);
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, 128, 128, 0);
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, glow_capture_size, glow_capture_size, 0);
     build_levels_and_pop();
 }
 
-// Restores every attribute, then leaves the current colour white.
 static void glow_add(float a, GLint filter, const float weights[4]) {
-    glPushAttrib(0xFFFFF);
+    glPushAttrib(all_attrib_bits);
     glBindTexture(GL_TEXTURE_2D, glow_texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);

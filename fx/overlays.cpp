@@ -1,5 +1,4 @@
-// Screen overlays. fade_black and beat_flash restore every attribute; the four picture
-// windows save nothing and leave their state behind for what draws next.
+// Screen overlays. What each leaves behind is listed in fx/overlays.h.
 #include "fx/overlays.h"
 #include "fx/gl_setup.h"
 #include "assets/random.h"
@@ -7,11 +6,8 @@
 #include "shell/gl.h"
 #include <cmath>
 
-// Restores all attributes (matrix mode included); leaves the projection at
-// gluOrtho2D(0, 1, 1, 0) and the model-view at identity. Depth test and lighting stay as the
-// caller has them: the quad lies at window depth 0.5.
 void fade_black(float a) {
-    glPushAttrib(0xFFFFF);
+    glPushAttrib(all_attrib_bits);
     glDisable(GL_TEXTURE_2D);
     if (a > 0) {
         // Black source: the frame keeps the fraction a.
@@ -22,7 +18,7 @@ void fade_black(float a) {
         glDisable(GL_BLEND);
         glColor3f(0, 0, 0);
     }
-    load_screen_ortho(0, 1, 1, 0);
+    load_screen_ortho_y_down();
     draw_screen_quad();
     glPopAttrib();
 }
@@ -33,10 +29,8 @@ float beat_flash_level(float t, float rate, float peak) {
     return peak * (float)pow(1 - p, 5);
 }
 
-// Restores all attributes (matrix mode included); leaves the texture and model-view matrices
-// at identity, the projection at gluOrtho2D(0, 1, 0, 1) and the current colour white.
 void beat_flash(float t, float rate, float peak) {
-    glPushAttrib(0xFFFFF);
+    glPushAttrib(all_attrib_bits);
     set_additive_screen_state();
     glDisable(GL_TEXTURE_2D);
     load_texture_identity();
@@ -48,11 +42,8 @@ void beat_flash(float t, float rate, float peak) {
     glColor3f(1, 1, 1);
 }
 
-// Adds the window of the picture whose corner is (s, t) and size k, in colour (r, g, b).
-// Saves nothing. Leaves: depth test, culling and texture generation off; blending (ONE, ONE)
-// and texturing on; the texture matrix at translate (s, t) scale k; the projection at
-// gluOrtho2D(0, 1, 1, 0); model-view identity and current; the picture bound with both its
-// filters GL_NEAREST for good; the current colour (r, g, b).
+// Adds the window of the picture whose corner is (s, t) and size k, in colour (r, g, b). Saves
+// nothing: the state it sets is what the four windows leave behind. Lighting is not touched.
 static void add_picture_window(GLuint picture, float s, float t, float k, float r, float g,
                                float b) {
     glDisable(GL_DEPTH_TEST);
@@ -60,12 +51,11 @@ static void add_picture_window(GLuint picture, float s, float t, float k, float 
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     glEnable(GL_TEXTURE_2D);
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
+    disable_texture_generation();
     load_texture_identity();
     glTranslatef(s, t, 0);
     glScalef(k, k, k);
-    load_screen_ortho(0, 1, 1, 0);
+    load_screen_ortho_y_down();
     glBindTexture(GL_TEXTURE_2D, picture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);

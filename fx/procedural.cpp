@@ -65,12 +65,9 @@ void render_plasma(unsigned char *out, float t) {
     }
 }
 
-// Restores all attributes and the matrix it pushed on the caller's stack (model-view in
-// practice); leaves the projection at gluOrtho2D(0, 1, 1, 0), the texture matrix at identity,
-// and plasma_texture with the new image, GL_CLAMP wrapping and linear filters. The caller's
-// colour modulates the plasma.
+// The matrix pops after the attributes, so it comes off the entry mode's stack.
 void plasma_overlay(float t) {
-    glPushAttrib(0xFFFFF);
+    glPushAttrib(all_attrib_bits);
     glEnable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
     glDisable(GL_CULL_FACE);
@@ -80,26 +77,16 @@ void plasma_overlay(float t) {
     glPushMatrix();
     render_plasma(rgb_scratch, t);
     upload_texture(plasma_texture, rgb_scratch, 256, 256, GL_RGB, GL_CLAMP);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0, 1, 1, 0);
     load_texture_identity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    load_screen_ortho_y_down();
     draw_screen_quad_textured(1, 1);
     glPopAttrib();
     glPopMatrix();
 }
 
-// Restores all attributes; leaves the projection at gluOrtho2D(0, 1, 1, 0), the model-view at
-// identity, the texture matrix at the random translation, and noise_texture with the new
-// image, repeat wrapping and GL_NEAREST filters. Draws 3 lcg_random and 16384 noise_random
-// values per call. A zoom whose tile counts 5/zoom, 3/zoom are not finite positive numbers
-// (zoom 0 above all) draws no quad: the frame stays as it is, everything else happens.
 void noise_overlay(float zoom, float level) {
-    glPushAttrib(0xFFFFF);
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
+    glPushAttrib(all_attrib_bits);
+    disable_texture_generation();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
     glEnable(GL_TEXTURE_2D);
@@ -108,7 +95,7 @@ void noise_overlay(float zoom, float level) {
     int a = lcg_random(), b = lcg_random(), c = lcg_random();
     load_texture_identity();
     glTranslatef(c / 32768.0f, b / 32768.0f, a / 32768.0f);  // z is invisible
-    load_screen_ortho(0, 1, 1, 0);
+    load_screen_ortho_y_down();
     // Level 0.5 keeps the noise; 0 lifts every pixel to white, 1 sinks every pixel to black.
     unsigned char *p = rgb_scratch;
     for (int i = 0; i < 128 * 128; i++, p += 3) {

@@ -1,6 +1,4 @@
-// Text cards. All three draw additively with the depth test and lighting off, texturing on
-// and no texture generation, through identity texture and model-view matrices. They restore
-// every attribute but leave their matrices loaded for whatever draws next.
+// Text cards: atlas cells and bands of text pictures, added to the frame.
 #include "fx/text_cards.h"
 #include "assets/textures.h"
 #include "fx/gl_setup.h"
@@ -15,17 +13,6 @@ text_cell text_cell_of(int index) {
     return c;
 }
 
-// Identity texture and model-view matrices under the given screen box.
-static void load_text_matrices(float left, float right, float bottom, float top) {
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(left, right, bottom, top);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
-
 // Depth test and lighting off, additive blending, the texture on without generated
 // coordinates. Inside the callers' attribute save.
 static void draw_additively(GLuint texture) {
@@ -35,8 +22,7 @@ static void draw_additively(GLuint texture) {
     glDisable(GL_LIGHTING);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
+    disable_texture_generation();
 }
 
 // The band t0..t1 of a picture, at its full width, on the rectangle (x0, y0)-(x1, y1).
@@ -53,12 +39,11 @@ static void band_quad(float t0, float t1, float x0, float y0, float x1, float y1
     glEnd();
 }
 
-// Leaves: projection gluOrtho2D(0, 1, 1, 0), texture and model-view identity, colour as it
-// was (the card draws in the caller's colour). Everything else restored.
 void text_card(float grow, int index, float left, float top) {
     text_cell c = text_cell_of(index);
-    glPushAttrib(0xFFFFF);
-    load_text_matrices(0, 1, 1, 0);  // y down
+    glPushAttrib(all_attrib_bits);
+    load_texture_identity();
+    load_screen_ortho_y_down();
     draw_additively(c.picture ? tex_alkutxt2 : tex_alkutxt);
     float x0 = 2.1f * left - 1;
     float x1 = x0 + 3 * (0.1f + 0.05f * grow);
@@ -76,16 +61,14 @@ void text_card(float grow, int index, float left, float top) {
     glPopAttrib();
 }
 
-// Ten copies of the band, each 0.1 level bright, reaching further out than the last.
-// Leaves: projection gluOrtho2D(0, 1, 1, 0), texture and model-view identity, colour as it
-// was. Everything else restored.
 void text_smear(float spread_x, float spread_y, float t0, float t1, float level, GLuint texture) {
-    glPushAttrib(0xFFFFF);
+    glPushAttrib(all_attrib_bits);
     if (spread_x < 0) spread_x = 0;
     if (spread_y < 0) spread_y = 0;
     if (level < 0) level = 0;
     if (level > 1) level = 1;
-    load_text_matrices(0, 1, 1, 0);  // y down
+    load_texture_identity();
+    load_screen_ortho_y_down();
     draw_additively(texture);
     glColor3f(0.1f * level, 0.1f * level, 0.1f * level);
     float h = t1 - t0;
@@ -96,17 +79,15 @@ void text_smear(float spread_x, float spread_y, float t0, float t1, float level,
     glPopAttrib();
 }
 
-// Twenty copies of the band, each scaled by 1.02 and stepped sideways in the scaled space.
-// Leaves: projection gluOrtho2D(-1, 1, 1, -1), texture and model-view identity, colour white.
-// Everything else restored.
 void text_zoom_streak(float zoom, float drift, float t0, float t1, GLuint texture) {
-    glPushAttrib(0xFFFFF);
+    glPushAttrib(all_attrib_bits);
     if (zoom < 1) zoom = 1;
     float g = zoom - 1;
     float g50 = 50 * g;
     float b = (float)(g50 * 0.05);
     float shift = 100 * drift * g;
-    load_text_matrices(-1, 1, 1, -1);  // -1..1 across, y down
+    load_texture_identity();
+    load_screen_ortho(-1, 1, 1, -1);  // -1..1 across, y down
     draw_additively(texture);
     glPushMatrix();
     float d = t1 - t0;

@@ -58,58 +58,36 @@ void warp_swirl(float time) {
     }
 }
 
-// Leaves: texture bound; texture matrix translate(0.25 time - 1, -0.5) scale(50, 150);
-// projection gluOrtho2D(0, 1, 1, 0) (row 0 at the top); model-view identity; colour white.
-// Everything else restored.
 void draw_warp_grid_add(float time, float cx, float cy, float level, GLuint texture) {
     warp_ripple(cx, cy);
     glBindTexture(GL_TEXTURE_2D, texture);  // before the save, so it stays bound
-    glPushAttrib(0xFFFFF);
+    glPushAttrib(all_attrib_bits);
     glEnable(GL_TEXTURE_2D);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0, 1, 1, 0);
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
+    set_additive_screen_state();
+    load_screen_ortho_y_down();
+    load_texture_identity();
     glTranslatef(0.25f * time - 1, -0.5f, 0);
     glScalef(50, 150, 1);
     glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
     glColor3f(level, level, level);
     draw_grid();
     glPopAttrib();
     glColor3f(1, 1, 1);
 }
 
-// Leaves: the entry mode's matrix as it was; projection gluOrtho2D(0, 1, 1, 0) (row 0 at the
-// top); texture matrix identity; model-view identity unless it was the entry mode. Everything
-// else restored, the binding and colour included.
 void draw_warp_grid(float time, GLuint texture, float level) {
     glPushMatrix();
-    glPushAttrib(0xFFFFF);
+    glPushAttrib(all_attrib_bits);
     glEnable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
+    disable_texture_generation();
     warp_swirl(time);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0, 1, 1, 0);
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    load_texture_identity();
+    load_screen_ortho_y_down();
     glColor3f(0.75f * level, 0.75f * level, 0.75f * level);
     draw_grid();
     glPopAttrib();  // back to the entry matrix mode, whose matrix the pop below restores
@@ -146,9 +124,6 @@ static void ease_towards_depth() {
     }
 }
 
-// Leaves: viewport 640 x 480; projection gluOrtho2D(0, 1, 0, 1) (row 0 at the bottom, like
-// the depth block); texture and model-view identity. Everything else restored, the binding
-// and colour included.
 void warp_depth(float t) {
     if (t < 0.125f) {
         float k = (-8 * t) * (-8 * t);
@@ -163,21 +138,15 @@ void warp_depth(float t) {
         ease_towards_depth();
     }
     glViewport(0, 0, frame_width, frame_height);  // outside the save: stays set
-    glPushAttrib(0xFFFFF);
+    glPushAttrib(all_attrib_bits);
     glEnable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
     glDisable(GL_CULL_FACE);
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
+    disable_texture_generation();
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0, 1, 0, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    load_texture_identity();
+    load_screen_ortho(0, 1, 0, 1);
     glColor3f(1, 1, 1);
     glBindTexture(GL_TEXTURE_2D, tex_3dstylee);
     draw_grid();

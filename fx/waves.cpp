@@ -21,7 +21,6 @@ float triangle_wave(float x) {
     return (float)(a <= 1 ? a : 2 - a);
 }
 
-// State: pushes and pops the current matrix; leaves glutSolidCube's last normal.
 void draw_box(float sx, float sy, float sz, float px, float py, float pz) {
     glPushMatrix();
     glTranslatef(px, py, pz);
@@ -64,7 +63,6 @@ static bool push_oriented(float sx, float sy, float sz, float dx, float dy, floa
     return true;
 }
 
-// State: pushes and pops the current matrix; draws nothing for a zero direction.
 void draw_oriented_box(float sx, float sy, float sz, float dx, float dy, float dz,
                        float px, float py, float pz, float tx, float ty, float tz) {
     if (!push_oriented(sx, sy, sz, dx, dy, dz, px, py, pz, tx, ty, tz)) return;
@@ -72,8 +70,6 @@ void draw_oriented_box(float sx, float sy, float sz, float dx, float dy, float d
     glPopMatrix();
 }
 
-// State: pushes and pops the current matrix; leaves the normal (0, 1, 0). Draws nothing for a
-// zero direction.
 void draw_oriented_triangle(float turn, float sx, float sy, float sz, float dx, float dy,
                             float dz, float px, float py, float pz, float tx, float ty, float tz) {
     if (!push_oriented(sx, sy, sz, dx, dy, dz, px, py, pz, tx, ty, tz)) return;
@@ -89,8 +85,6 @@ void draw_oriented_triangle(float turn, float sx, float sy, float sz, float dx, 
     glPopMatrix();
 }
 
-// Eight unit cubes on the edge cells of a 4 x 4 grid; every second one grows radially to w.
-// State: pushes and pops the current matrix.
 void draw_cube_ring(float open, float angle, float z) {
     float w = 1 + 2 * open;
     if (w < 1) w = 1;

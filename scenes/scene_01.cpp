@@ -106,25 +106,15 @@ static void draw_text_fragment(float x) {
     }
     fragment_calls++;
 
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-    glDisable(GL_LIGHTING);
+    set_additive_screen_state();
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, tex_text1);
-    disable_texture_generation();
 
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
+    load_texture_identity();
     if (f < 0.275) glTranslatef(fragment(x), fragment(x + 372.0), 0);
     else if (f < 0.35) glTranslatef(fragment(1024.0 * x), fragment(1024.0 * x + 663), 0);
     glScalef(3 * fragment(x + 198.0), 3 * fragment(x + 555.0), 0);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(-1, 1, 1, -1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    load_screen_ortho(-1, 1, 1, -1);
     glColor3f(1, 1, 1);
 
     float a = 4 * fragment(x + 183.0), b = 4 * fragment(x + 281.0);
@@ -157,18 +147,12 @@ void scene_01(float t) {
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glBindTexture(GL_TEXTURE_2D, tex_smoketex);
 
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(120 - z, 1.2, 0.1, 100);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    load_texture_identity();
+    load_perspective(120 - z, 0.1, 100);
     gluLookAt(0, 0, 0, 0, 0, 0.1, 0, 1, 0);
     if (t >= 7) {  // the smoke shrinks and repeats ever faster over the last pattern
         double s = 10 * (t - 7.0) * (t - 7.0) + 1;
-        glMatrixMode(GL_TEXTURE);
-        glLoadIdentity();
+        load_texture_identity();
         glScalef((float)s, (float)s, (float)s);
         glMatrixMode(GL_MODELVIEW);
     }
@@ -176,8 +160,7 @@ void scene_01(float t) {
     glCallList(mesh_04);
 
     disable_texture_generation();
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
+    load_texture_identity();
     glMatrixMode(GL_MODELVIEW);
 
     plasma_overlay(t);

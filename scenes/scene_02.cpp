@@ -38,14 +38,9 @@ void scene_02(float t) {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, tex_blueenvi);
     enable_sphere_map();
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
+    load_texture_identity();
     glScalef(2, 2, 2);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(150, 1.2, 0.1, 100);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    load_perspective(150, 0.1, 100);
 
     if (t < 1.875) {
         glColor3f(1, 1, 1);
@@ -82,8 +77,7 @@ void scene_02(float t) {
                 glPopMatrix();
             }
 
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
+    load_texture_identity();
     glMatrixMode(GL_MODELVIEW);
 
     if (t < 1) beat_flash(t, 16, 0.15f);
@@ -102,7 +96,7 @@ void scene_02(float t) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
         load_texture_identity();
-        load_screen_ortho(0, 1, 1, 0);
+        load_screen_ortho_y_down();
         float k = (float)((t - 1.0) * (t - 1.0) * (t - 1.0));
         glColor3f(k, k, k);
         draw_screen_quad_textured(1, 1);

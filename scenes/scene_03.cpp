@@ -35,7 +35,7 @@ void scene_03(float t) {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, tex_aeaeni);
     load_texture_identity();
-    load_screen_ortho(0, 1, 1, 0);
+    load_screen_ortho_y_down();
     draw_screen_quad_textured(1, 1);
 
     // The rings multiply the frame by what they draw.
@@ -49,15 +49,10 @@ void scene_03(float t) {
     glEnable(GL_TEXTURE_2D);
     enable_sphere_map();
 
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
+    load_texture_identity();
     glTranslatef(0.5f, 0.5f, 0);
     glScalef(s, s, 1);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(130, 1.2, 0.1, 100);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    load_perspective(130, 0.1, 100);
     gluLookAt(-2, 6 * std::sin(pi * t) - 3, -2, 0, 0, 0, 0, 1, 0);
 
     glColor4f(tint, tint, tint, t < 1 ? t : 1);

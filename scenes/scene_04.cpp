@@ -14,6 +14,7 @@
 #include "fx/overlays.h"
 #include "fx/waves.h"
 #include "scenes/scenes.h"
+#include "shell/display.h"
 #include "shell/gl.h"
 #include <cmath>
 
@@ -30,8 +31,7 @@ static void draw_plane_lattice() {
         glBindTexture(GL_TEXTURE_2D, *stack.picture);
         for (int n = 0; n < 7; n++) {
             float v = (n - 3.5f) * 0.5f;
-            glMatrixMode(GL_TEXTURE);
-            glLoadIdentity();
+            load_texture_identity();
             glRotatef(90.0f * n, 0, 0, 1);
             glScalef(5, 5, 5);
             glMatrixMode(GL_MODELVIEW);
@@ -53,13 +53,8 @@ struct orbit_camera { double ex, ey, ez, lx, ly, lz; };
 // Texture matrix identity and the scene's lens; before local zero the camera flies in along
 // z while everything turns (turn degrees per pattern), from zero on it circles the mesh.
 static void load_pass_camera(float t, double turn, const orbit_camera &c) {
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(90, 1.2, 0.01, 25);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    load_texture_identity();
+    load_perspective(90, 0.01, 25);
     if (t >= 0) {
         gluLookAt(c.ex, c.ey, c.ez, c.lx, c.ly, c.lz, 0, 1, 0);
         return;
@@ -85,27 +80,23 @@ void scene_04(float t) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     if (t >= 0) {  // a white silhouette of the mesh, small, for the glow
-        glViewport(0, 0, 128, 128);
+        glViewport(0, 0, glow_capture_size, glow_capture_size);
         glEnable(GL_CULL_FACE);
         glDisable(GL_TEXTURE_2D);
         glEnable(GL_DEPTH_TEST);
         glColor3f(1, 1, 1);
         glDisable(GL_BLEND);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluPerspective(90, 1.2, 0.01, 25);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        load_perspective(90, 0.01, 25);
         gluLookAt(orbit.ex, orbit.ey, orbit.ez, orbit.lx, orbit.ly, orbit.lz, 0, 1, 0);
         glScalef(5, 5, 5);
         glScalef(0.05f, 0.05f, 0.05f);
         glRotatef(360 * t, spin_x, spin_y, spin_z);
         glCallList(mesh_07);
-        glow_capture(128, 128);
+        glow_capture(glow_capture_size, glow_capture_size);
         glClearDepth(1);
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glViewport(0, 0, 640, 480);
+        glViewport(0, 0, frame_width, frame_height);
         glColor3f(1, 1, 1);
     }
 
@@ -133,10 +124,7 @@ void scene_04(float t) {
     draw_plane_lattice();
 
     if (t < 0) {  // the mesh is added, still in the fog
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE);
+        set_additive_screen_state();
     } else {      // the glow goes on, then the mesh is drawn solid
         glow_add_soft(0.3f);
         glClearDepth(1);
@@ -161,15 +149,10 @@ void scene_04(float t) {
     // The logo, 255 x 255 pixels in the lower-left corner, stretching out at the end.
     float a = t < 0 ? 2 * (t + 0.5f) : t > 1.75 ? (float)(1 - 4 * (t - 1.75)) : 1;
     glColor3f(a, a, a);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_CULL_FACE);
+    set_additive_screen_state();
     glEnable(GL_TEXTURE_2D);
-    disable_texture_generation();
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
     load_texture_identity();
-    load_screen_ortho(0, 1, 1, 0);
+    load_screen_ortho_y_down();
     float o = t > 1.75 ? (float)(4 * std::pow(8 * (t - 1.75), 8)) : 0;
     glBindTexture(GL_TEXTURE_2D, tex_tarsvihr);
     glBegin(GL_POLYGON);

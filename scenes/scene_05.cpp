@@ -72,13 +72,8 @@ void scene_05(float t) {
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glBindTexture(GL_TEXTURE_2D, tex_interfr2);
 
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(90, 1.2, 0.1, 100);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    load_texture_identity();
+    load_perspective(90, 0.1, 100);
     gluLookAt(0, 0, 0, 0, 0, 1, 0.5, 1, 0);  // a tilted horizon
 
     // Six copies of the shell, each turned a little further, added up.
@@ -93,23 +88,14 @@ void scene_05(float t) {
     }
 
     // The foreground camera, slowly tumbling.
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(70, 1.2, 0.1, 100);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    load_perspective(70, 0.1, 100);
     gluLookAt(0, 0, 0.75, 0.3, 0.1, 0, 0, 1, 0);
     glRotatef(45 * t, (float)std::sin(1.792 * t), (float)std::sin(3.189 * t), (float)std::sin(2.492 * t));
 
     // The crosshair: three squares snapping to new angles on the beat grid.
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_CULL_FACE);
-    disable_texture_generation();
-    glBlendFunc(GL_ONE, GL_ONE);
+    set_additive_screen_state();
     glBindTexture(GL_TEXTURE_2D, tex_crossh2);
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
+    load_texture_identity();
     glMatrixMode(GL_MODELVIEW);
     glColor3f(0.66f, 0.66f, 0.66f);
     glRotatef(90, 1, 0, 0);
@@ -123,8 +109,7 @@ void scene_05(float t) {
     // The ball: its environment shrinks and repeats ever faster.
     glColor3f(1, 1, 1);
     float u = (float)((double)t * t * t + 0.3);
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
+    load_texture_identity();
     glScalef(u, u, u);
     glMatrixMode(GL_MODELVIEW);
     glScalef(0.1f, 0.1f, 0.1f);

@@ -12,6 +12,7 @@
 #include "fx/overlays.h"
 #include "fx/waves.h"
 #include "scenes/scenes.h"
+#include "shell/display.h"
 #include "shell/gl.h"
 #include <cmath>
 
@@ -24,15 +25,10 @@ static void jerk_turn(float phase) {
 }
 
 static void draw_room(float t, const camera &c, float room_phase) {
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
+    load_texture_identity();
     glScalef(2, 2, 2);
     glRotatef(180 * t, 0, 0, 1);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(c.fovy, 1.2, 0.1, 100);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    load_perspective(c.fovy, 0.1, 100);
     gluLookAt(c.ex, c.ey, c.ez, c.lx, c.ly, c.lz, 0, 1, 0);
     glPushMatrix();
     glScalef(10, 10, 10);
@@ -73,15 +69,15 @@ void scene_06(float t) {
     glEnable(GL_NORMALIZE);
 
     // Glow pass: the mesh wears the previous frame's mirror copy.
-    glViewport(0, 0, 128, 128);
+    glViewport(0, 0, glow_capture_size, glow_capture_size);
     draw_room(t, c, room_phase);
     glBindTexture(GL_TEXTURE_2D, plasma_texture);
     jerk_turn(mesh_phase);
     glCallList(mesh_09);
-    glow_capture(128, 128);
+    glow_capture(glow_capture_size, glow_capture_size);
 
     // Main pass: the room, then the middle of the frame becomes the mirror texture.
-    glViewport(0, 0, 640, 480);
+    glViewport(0, 0, frame_width, frame_height);
     glClearDepth(1);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

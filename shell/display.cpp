@@ -6,11 +6,15 @@
 // way the scenes draw into a 640 x 480 framebuffer object exactly as into a 640 x 480 window,
 // and each finished frame is blitted into the window, scaled with its 4:3 shape kept.
 #include "shell/display.h"
+#include "fx/gl_setup.h"
 #include "shell/audio.h"
 #include "shell/gl.h"
 #include <GL/glext.h>
 #include <cstdlib>
 #include <cstring>
+
+// RGBA, double buffer, depth buffer (the value 18).
+static const unsigned display_mode = GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH;
 
 static int window_width = frame_width, window_height = frame_height;
 static bool offscreen;
@@ -26,7 +30,7 @@ static PFNGLCHECKFRAMEBUFFERSTATUSPROC check_framebuffer_status;
 static PFNGLBLITFRAMEBUFFERPROC blit_framebuffer;
 
 void setup_display() {
-    glutInitDisplayMode(18);  // RGBA, double buffer, depth
+    glutInitDisplayMode(display_mode);
     glutGameModeString("640x480:32");
     bool game_mode = glutGameModeGet(GLUT_GAME_MODE_POSSIBLE) && glutEnterGameMode() &&
                      glutGameModeGet(GLUT_GAME_MODE_ACTIVE);
@@ -134,11 +138,7 @@ void on_reshape(int width, int height) {
     // Off screen, the window's size only decides the scaling: the scenes' viewport is the frame.
     if (offscreen) glViewport(0, 0, frame_width, frame_height);
     else glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(90, 1.2, 0.1, 100);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    load_perspective(90, 0.1, 100);
 }
 
 void on_key(unsigned char key, int, int) {
@@ -166,7 +166,7 @@ void read_frame(unsigned char *rgb) {
 
 void open_render_window(int *argc, char **argv, const char *title) {
     glutInit(argc, argv);
-    glutInitDisplayMode(18);
+    glutInitDisplayMode(display_mode);
     glutInitWindowSize(frame_width, frame_height);
     glutCreateWindow(title);
     create_frame();

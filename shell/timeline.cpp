@@ -1,4 +1,5 @@
 #include "shell/timeline.h"
+#include "fx/gl_setup.h"
 #include "scenes/scenes.h"
 #include "shell/clock.h"
 #include "shell/display.h"
@@ -69,7 +70,7 @@ void draw_frame(float time) {
 }
 
 void draw_frame_saved(float time) {
-    glPushAttrib(0xFFFFF);
+    glPushAttrib(all_attrib_bits);
     glColor3f(1, 1, 1);
     draw_frame(time);
     glPopAttrib();
@@ -77,7 +78,7 @@ void draw_frame_saved(float time) {
 
 void on_display() {
     demo_time = clock_demo_time();
-    glPushAttrib(0xFFFFF);
+    glPushAttrib(all_attrib_bits);
     glColor3f(1, 1, 1);
     if (!music_playing()) exit(0);
     if (demo_time > 54.5f) exit(0);

@@ -85,12 +85,11 @@ TEST_F(glow, capture_packs_four_reductions_and_clears_the_frame) {
     EXPECT_EQ(lit_outside, 0);
 
     // The frame: the layout in the corner, black elsewhere; depth 1 everywhere.
-    std::vector<unsigned char> rgb(640 * 480 * 3);
-    read_frame(rgb.data());
+    frame_pixels frame;
     int wrong = 0;
     for (int y = 0; y < 480; y++)
         for (int x = 0; x < 640; x++) {
-            const unsigned char *p = &rgb[3 * (640 * (479 - y) + x)];
+            const unsigned char *p = frame.at(x, 479 - y);
             const unsigned char *want = x < 128 && y < 128 ? texel(img, x, y) : nullptr;
             for (int c = 0; c < 3; c++) wrong += p[c] != (want ? want[c] : 0);
         }

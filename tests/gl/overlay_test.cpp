@@ -53,7 +53,7 @@ TEST_F(overlay, fade_black_keeps_a_fraction_of_the_frame) {
         glBindTexture(GL_TEXTURE_2D, tex_text1);
         glMatrixMode(GL_TEXTURE);
         fade_black(c.a);
-        std::vector<unsigned char> rgb = frame();
+        image rgb = frame_pixels().rgb;
         int wrong = 0;
         for (unsigned char v : rgb) wrong += std::abs(v - c.v) > 1;
         EXPECT_EQ(wrong, 0) << "a = " << c.a;
@@ -80,7 +80,7 @@ TEST_F(overlay, beat_flash_adds_flat_white_and_leaves_white) {
         glBindTexture(GL_TEXTURE_2D, tex_text1);
         glColor3f(0.2f, 0.4f, 0.6f);
         beat_flash(c.t, c.rate, c.peak);
-        std::vector<unsigned char> rgb = frame();
+        image rgb = frame_pixels().rgb;
         for (float s : {0.1f, 0.5f, 0.9f})
             for (int ch = 0; ch < 3; ch++)
                 EXPECT_NEAR(at(rgb, s, s)[ch], 10 + c.add, 1) << "t = " << c.t;
@@ -157,7 +157,7 @@ TEST_F(overlay, picture_windows_leave_their_state) {
 TEST_F(overlay, picture_windows_add_the_window_upright_and_wrapped) {
     paint_frame(20);
     text_steps(0, 1, 0.5f);  // the whole picture
-    std::vector<unsigned char> rgb = frame();
+    image rgb = frame_pixels().rgb;
     const struct { float x, y; int r, g, b; } whole[] = {
         {0.2f, 0.2f, 148, 20, 20}, {0.8f, 0.2f, 20, 148, 20},
         {0.2f, 0.8f, 20, 20, 148}, {0.8f, 0.8f, 148, 148, 148}};
@@ -169,7 +169,7 @@ TEST_F(overlay, picture_windows_add_the_window_upright_and_wrapped) {
 
     paint_frame(0);
     text_steps(-0.2f, 1, 1);  // corner (-0.72, -0.4), that is (0.28, 0.6) wrapped
-    rgb = frame();
+    rgb = frame_pixels().rgb;
     EXPECT_EQ(at(rgb, 0.1f, 0.1f)[2], 255);  // reads (0.38, 0.7): blue, bottom left
     EXPECT_EQ(at(rgb, 0.1f, 0.1f)[0], 0);
     EXPECT_EQ(at(rgb, 0.3f, 0.1f)[0], 255);  // reads (0.58, 0.7): white
@@ -178,7 +178,7 @@ TEST_F(overlay, picture_windows_add_the_window_upright_and_wrapped) {
 
     paint_frame(0);
     style_steps_tinted(0.0626f, 3, 1);  // (0.5, 0.5) reads (0.86, 0.57): white, tinted
-    rgb = frame();
+    rgb = frame_pixels().rgb;
     EXPECT_NEAR(at(rgb, 0.5f, 0.5f)[0], 77, 1);
     EXPECT_NEAR(at(rgb, 0.5f, 0.5f)[1], 77, 1);
     EXPECT_NEAR(at(rgb, 0.5f, 0.5f)[2], 102, 1);
@@ -202,7 +202,7 @@ TEST_F(overlay, text_flicker_draws_two_randoms_per_call) {
         GLint bound;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
         EXPECT_EQ((GLuint)bound, tex_text1);
-        std::vector<unsigned char> rgb = frame();  // all of the window is the red quadrant
+        image rgb = frame_pixels().rgb;  // all of the window is the red quadrant
         EXPECT_NEAR(at(rgb, 0.5f, 0.5f)[0], 20 + 77, 1);
         EXPECT_NEAR(at(rgb, 0.5f, 0.5f)[1], 20, 1);
     }

@@ -130,7 +130,7 @@ TEST(primitives, oriented_box_extents) {
             EXPECT_NEAR(low(*axes[a]), c.lo[a], 1e-3) << "axis " << a << ", d " << c.d[0] << c.d[1] << c.d[2];
             EXPECT_NEAR(high(*axes[a]), c.hi[a], 1e-3) << "axis " << a << ", d " << c.d[0] << c.d[1] << c.d[2];
         }
-        EXPECT_TRUE(matrix_is(GL_MODELVIEW_MATRIX, identity()));
+        EXPECT_TRUE(matrix_is(GL_MODELVIEW_MATRIX, identity_matrix));
     }
 }
 
@@ -144,7 +144,7 @@ TEST(primitives, zero_direction_draws_nothing) {
     });
     EXPECT_EQ(f.count, 0);
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
-    EXPECT_TRUE(matrix_is(GL_MODELVIEW_MATRIX, identity()));
+    EXPECT_TRUE(matrix_is(GL_MODELVIEW_MATRIX, identity_matrix));
 }
 
 // The box faces that survive back-face culling: the near ones normally, the far ones when the
@@ -201,7 +201,7 @@ TEST(primitives, oriented_triangle_corners) {
     float normal[3];
     glGetFloatv(GL_CURRENT_NORMAL, normal);
     EXPECT_EQ(normal[1], 1);
-    EXPECT_TRUE(matrix_is(GL_MODELVIEW_MATRIX, identity()));
+    EXPECT_TRUE(matrix_is(GL_MODELVIEW_MATRIX, identity_matrix));
 
     // Seen from +y, the triangle drawn straight is back-facing; through the mirroring basis
     // of the direction (0, 0, 1) the same corners face the viewer.

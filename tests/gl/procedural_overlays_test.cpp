@@ -23,7 +23,7 @@ TEST_F(procedural, plasma_overlay_shows_the_plasma_upright) {
         glLoadIdentity();
         glTranslatef(3, 4, 5);  // the caller's model-view comes back
         plasma_overlay(t);
-        std::vector<unsigned char> rgb = frame();
+        image rgb = frame_pixels().rgb;
         int outside = 0, lit = 0;
         for (int y = 4; y < 476; y += 5)
             for (int x = 4; x < 636; x += 5) {
@@ -57,7 +57,7 @@ TEST_F(procedural, noise_overlay_levels_and_zero_zoom) {
         paint_frame(180);
         uint32_t noise_before = noise_state, lcg_before = lcg_state;
         noise_overlay(c.zoom, c.level);
-        std::vector<unsigned char> rgb = frame();
+        image rgb = frame_pixels().rgb;
         int wrong = 0;
         for (unsigned char v : rgb) wrong += std::abs(v - c.v) > 1;
         EXPECT_EQ(wrong, 0) << "zoom " << c.zoom << " level " << c.level;
@@ -101,7 +101,7 @@ TEST_F(procedural, noise_overlay_tiles_by_zoom) {
     for (const auto &c : cases) {
         paint_frame(255);
         noise_overlay(c.zoom, 0.5f);
-        std::vector<unsigned char> rgb = frame();
+        image rgb = frame_pixels().rgb;
         auto same_fraction = [&](int dx, int dy) {
             int same = 0, n = 0;
             for (int y = 0; y + dy < 480; y += 3)

@@ -58,8 +58,8 @@ TEST(text_cards, cells_land_on_their_cards) {
         EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
         EXPECT_FALSE(glIsEnabled(GL_BLEND));
         EXPECT_TRUE(matrix_is(GL_PROJECTION_MATRIX, ortho2d(0, 1, 1, 0)));
-        EXPECT_TRUE(matrix_is(GL_MODELVIEW_MATRIX, identity()));
-        EXPECT_TRUE(matrix_is(GL_TEXTURE_MATRIX, identity()));
+        EXPECT_TRUE(matrix_is(GL_MODELVIEW_MATRIX, identity_matrix));
+        EXPECT_TRUE(matrix_is(GL_TEXTURE_MATRIX, identity_matrix));
     }
 }
 
@@ -112,7 +112,7 @@ TEST(text_cards, zoom_streak_brightness_and_drift) {
         EXPECT_EQ(colour[0], 1);
         EXPECT_EQ(colour[2], 1);
         EXPECT_TRUE(matrix_is(GL_PROJECTION_MATRIX, ortho2d(-1, 1, 1, -1)));
-        EXPECT_TRUE(matrix_is(GL_MODELVIEW_MATRIX, identity()));
+        EXPECT_TRUE(matrix_is(GL_MODELVIEW_MATRIX, identity_matrix));
         return frame_pixels();
     };
     frame_pixels background = streak(0.5f, 0);  // zoom below 1 counts as 1: black copies

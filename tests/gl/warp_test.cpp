@@ -37,7 +37,7 @@ TEST(warp, grid_add_is_additive_and_leaves_its_matrices) {
     EXPECT_EQ((GLuint)bound, picture);
     EXPECT_TRUE(matrix_is(GL_TEXTURE_MATRIX, {50, 0, 0, 0, 0, 150, 0, 0, 0, 0, 1, 0, -0.75f, -0.5f, 0, 1}));
     EXPECT_TRUE(matrix_is(GL_PROJECTION_MATRIX, ortho2d(0, 1, 1, 0)));
-    EXPECT_TRUE(matrix_is(GL_MODELVIEW_MATRIX, identity()));
+    EXPECT_TRUE(matrix_is(GL_MODELVIEW_MATRIX, identity_matrix));
     float colour[4];
     glGetFloatv(GL_CURRENT_COLOR, colour);
     EXPECT_EQ(colour[0], 1);
@@ -67,7 +67,7 @@ TEST(warp, grid_draws_opaquely_and_restores_the_entry_matrix) {
         glLoadIdentity();
         glMatrixMode(e.mode);
         glTranslatef(0.5f, 0.25f, 0);
-        std::vector<float> entry_matrix = identity();
+        std::vector<float> entry_matrix = identity_matrix;
         entry_matrix[12] = 0.5f;
         entry_matrix[13] = 0.25f;
 
@@ -81,8 +81,8 @@ TEST(warp, grid_draws_opaquely_and_restores_the_entry_matrix) {
         EXPECT_EQ((GLenum)mode, e.mode);
         EXPECT_TRUE(matrix_is(e.matrix, entry_matrix));
         if (e.mode == GL_MODELVIEW) EXPECT_TRUE(matrix_is(GL_PROJECTION_MATRIX, ortho2d(0, 1, 1, 0)));
-        else EXPECT_TRUE(matrix_is(GL_MODELVIEW_MATRIX, identity()));
-        EXPECT_TRUE(matrix_is(GL_TEXTURE_MATRIX, identity()));
+        else EXPECT_TRUE(matrix_is(GL_MODELVIEW_MATRIX, identity_matrix));
+        EXPECT_TRUE(matrix_is(GL_TEXTURE_MATRIX, identity_matrix));
         EXPECT_TRUE(glIsEnabled(GL_BLEND));
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
         EXPECT_EQ(bound, 0);
@@ -112,8 +112,8 @@ TEST(warp, depth_intro_zooms_out_of_the_centre) {
     EXPECT_EQ(viewport[2], 640);
     EXPECT_EQ(viewport[3], 480);
     EXPECT_TRUE(matrix_is(GL_PROJECTION_MATRIX, ortho2d(0, 1, 0, 1)));
-    EXPECT_TRUE(matrix_is(GL_TEXTURE_MATRIX, identity()));
-    EXPECT_TRUE(matrix_is(GL_MODELVIEW_MATRIX, identity()));
+    EXPECT_TRUE(matrix_is(GL_TEXTURE_MATRIX, identity_matrix));
+    EXPECT_TRUE(matrix_is(GL_MODELVIEW_MATRIX, identity_matrix));
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     EXPECT_EQ(bound, 0);
     float colour[4];

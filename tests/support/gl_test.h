@@ -3,6 +3,7 @@
 // and the fixtures that bracket a test the way the frame function brackets a scene.
 #pragma once
 #include "assets/textures.h"
+#include "fx/gl_setup.h"
 #include "shell/display.h"
 #include "shell/gl.h"
 #include "shell/timeline.h"
@@ -10,34 +11,24 @@
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 typedef std::vector<unsigned char> image;
 
+// Frames
+
+// The 640 x 480 frame as it stands, top row first.
+struct frame_pixels {
+    image rgb = image(frame_width * frame_height * 3);
+    frame_pixels() { read_frame(rgb.data()); }
+    const unsigned char *at(int x, int y) const { return &rgb[(y * frame_width + x) * 3]; }
+};
+
 // One demo frame at demo time t, drawn as the display callback draws it, read top row first.
 inline image render_at(float t) {
     draw_frame_saved(t);
-    image rgb(frame_width * frame_height * 3);
-    read_frame(rgb.data());
-    return rgb;
-}
-
-// A texture of one colour, or with a square of another colour in its middle.
-inline GLuint solid_texture(unsigned char r, unsigned char g, unsigned char b, int size = 64,
-                            int middle = 0, const unsigned char *middle_rgb = nullptr) {
-    std::vector<unsigned char> pixels(size * size * 3);
-    for (int y = 0; y < size; y++)
-        for (int x = 0; x < size; x++) {
-            bool in = middle && std::abs(2 * x + 1 - size) < middle && std::abs(2 * y + 1 - size) < middle;
-            unsigned char *p = &pixels[(y * size + x) * 3];
-            p[0] = in ? middle_rgb[0] : r;
-            p[1] = in ? middle_rgb[1] : g;
-            p[2] = in ? middle_rgb[2] : b;
-        }
-    GLuint handle;
-    glGenTextures(1, &handle);
-    upload_texture(handle, pixels.data(), size, size, GL_RGB, GL_REPEAT);
-    return handle;
+    return frame_pixels().rgb;
 }
 
 inline double mean_brightness(const image &rgb) {
@@ -46,54 +37,18 @@ inline double mean_brightness(const image &rgb) {
     return sum / rgb.size();
 }
 
-// Swaps a texture global for the length of a scope.
-struct texture_swap {
-    GLuint &slot, saved;
-    texture_swap(GLuint &s, GLuint replacement) : slot(s), saved(s) { slot = replacement; }
-    ~texture_swap() { slot = saved; }
-};
-
-inline void paint_frame(int v) {
-    glPushAttrib(GL_COLOR_BUFFER_BIT);
-    glClearColor(v / 255.0f, v / 255.0f, v / 255.0f, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
+// Clears colour and depth (to 1), the colour to (r, g, b); the clear values come back after.
+inline void clear_to(float r, float g, float b) {
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearColor(r, g, b, 0);
+    glClearDepth(1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glPopAttrib();
 }
-// The whole frame, top row first.
-inline std::vector<unsigned char> frame() {
-    std::vector<unsigned char> rgb(640 * 480 * 3);
-    read_frame(rgb.data());
-    return rgb;
-}
-inline std::vector<float> read_matrix(GLenum which) {
-    std::vector<float> m(16);
-    glGetFloatv(which, m.data());
-    return m;
-}
-inline const std::vector<float> identity_matrix = {1, 0, 0, 0, 0, 1, 0, 0,
-                                                   0, 0, 1, 0, 0, 0, 0, 1};
-inline GLint texture_parameter(GLuint texture, GLenum name) {
-    GLint v;
-    glPushAttrib(GL_TEXTURE_BIT);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glGetTexParameteriv(GL_TEXTURE_2D, name, &v);
-    glPopAttrib();
-    return v;
-}
+// The same in an 8-bit grey.
+inline void paint_frame(int v) { clear_to(v / 255.0f, v / 255.0f, v / 255.0f); }
 
-// Each test runs as a scene does: inside the frame's attribute save, colour white, model-view
-// current; it must leave no GL error behind.
-struct frame_test : testing::Test {
-    void SetUp() override {
-        glPushAttrib(0xFFFFF);
-        glColor3f(1, 1, 1);
-        glMatrixMode(GL_MODELVIEW);
-    }
-    void TearDown() override {
-        glPopAttrib();
-        EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
-    }
-};
+// Textures
 
 // A texture set up as the texture library sets every picture: linear filters, repeat,
 // modulate, RGBA from RGB bytes. colour(x, y, rgb) fills texel (x, y), row 0 at the top.
@@ -108,6 +63,17 @@ inline GLuint make_test_texture(int w, int h, const std::function<void(int, int,
     return name;
 }
 
+// A texture of one colour, or with a square of another colour in its middle.
+inline GLuint solid_texture(unsigned char r, unsigned char g, unsigned char b, int size = 64,
+                            int middle = 0, const unsigned char *middle_rgb = nullptr) {
+    return make_test_texture(size, size, [=](int x, int y, unsigned char *p) {
+        bool in = middle && std::abs(2 * x + 1 - size) < middle && std::abs(2 * y + 1 - size) < middle;
+        p[0] = in ? middle_rgb[0] : r;
+        p[1] = in ? middle_rgb[1] : g;
+        p[2] = in ? middle_rgb[2] : b;
+    });
+}
+
 // The top half of the picture red, the bottom half green.
 inline GLuint make_red_over_green() {
     return make_test_texture(64, 64, [](int, int y, unsigned char *p) {
@@ -117,41 +83,64 @@ inline GLuint make_red_over_green() {
     });
 }
 
-// What the frame function does around a scene: save everything, white colour.
-struct scene_frame {
-    scene_frame() {
-        glPushAttrib(0xFFFFF);
-        glColor3f(1, 1, 1);
-    }
-    ~scene_frame() { glPopAttrib(); }
+// Swaps a texture global for the length of a scope.
+struct texture_swap {
+    GLuint &slot, saved;
+    texture_swap(GLuint &s, GLuint replacement) : slot(s), saved(s) { slot = replacement; }
+    ~texture_swap() { slot = saved; }
 };
 
-// The 640 x 480 frame, top row first.
-struct frame_pixels {
-    std::vector<unsigned char> rgb = std::vector<unsigned char>(frame_width * frame_height * 3);
-    frame_pixels() { read_frame(rgb.data()); }
-    const unsigned char *at(int x, int y) const { return &rgb[(y * frame_width + x) * 3]; }
-};
+inline GLint texture_parameter(GLuint texture, GLenum name) {
+    GLint v;
+    glPushAttrib(GL_TEXTURE_BIT);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexParameteriv(GL_TEXTURE_2D, name, &v);
+    glPopAttrib();
+    return v;
+}
 
+// Matrices
 
+inline std::vector<float> read_matrix(GLenum which) {
+    std::vector<float> m(16);
+    glGetFloatv(which, m.data());
+    return m;
+}
+inline const std::vector<float> identity_matrix = {1, 0, 0, 0, 0, 1, 0, 0,
+                                                   0, 0, 1, 0, 0, 0, 0, 1};
 // gluOrtho2D(l, r, b, t) as loaded: diagonal and translation only.
 inline std::vector<float> ortho2d(float l, float r, float b, float t) {
     return {2 / (r - l), 0, 0, 0, 0, 2 / (t - b), 0, 0, 0, 0, -1, 0,
             -(r + l) / (r - l), -(t + b) / (t - b), 0, 1};
 }
-inline std::vector<float> identity() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
-
+// The matrix which holds want, to 1e-5 per element.
 inline ::testing::AssertionResult matrix_is(GLenum which, const std::vector<float> &want) {
-    float m[16];
-    glGetFloatv(which, m);
+    std::vector<float> m = read_matrix(which);
     for (int i = 0; i < 16; i++)
         if (std::abs(m[i] - want[i]) > 1e-5f)
             return ::testing::AssertionFailure() << "element " << i << " is " << m[i] << ", want " << want[i];
     return ::testing::AssertionSuccess();
 }
 
-inline void clear_to(float r, float g, float b) {
-    glClearColor(r, g, b, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glClearColor(0, 0, 0, 0);
-}
+// Fixtures
+
+// What the frame function does around a scene: every attribute saved, colour white; and the
+// model-view current, as every scene finds it.
+struct scene_frame {
+    scene_frame() {
+        glPushAttrib(all_attrib_bits);
+        glColor3f(1, 1, 1);
+        glMatrixMode(GL_MODELVIEW);
+    }
+    ~scene_frame() { glPopAttrib(); }
+};
+
+// Each test runs inside a scene_frame and must leave no GL error behind.
+struct frame_test : testing::Test {
+    std::optional<scene_frame> saved;
+    void SetUp() override { saved.emplace(); }
+    void TearDown() override {
+        saved.reset();
+        EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+    }
+};

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <unistd.h>
 
 // SDL's dummy driver plays at the pace of a real device without one.
 class audio : public testing::Test {
@@ -36,12 +37,13 @@ TEST_F(audio, missing_and_corrupt_files_give_handle_zero) {
     EXPECT_EQ(audio_stream_create_file("no-such-file.mp3", 0), 0u);
     EXPECT_EQ(audio_error_code(), audio_error_fileopen);
 
-    std::string corrupt = testing::TempDir() + "corrupt.mp3";
+    std::string corrupt = testing::TempDir() + "corrupt_" + std::to_string(getpid()) + ".mp3";
     FILE *f = fopen(corrupt.c_str(), "wb");
     for (int i = 0; i < 20000; i++) fputc((i * 7919 + i / 13) & 0xFF, f);
     fclose(f);
     EXPECT_EQ(audio_stream_create_file(corrupt.c_str(), 0), 0u);
     EXPECT_EQ(audio_error_code(), audio_error_format);
+    std::remove(corrupt.c_str());
 
     EXPECT_EQ(audio_stream_play(0, 0, audio_loop), 0);
     EXPECT_EQ(audio_error_code(), audio_error_handle);

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <mpg123.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 struct decoded {
@@ -193,7 +194,8 @@ static std::vector<char> file_bytes(const std::string &path) {
 }
 
 TEST(music_build, two_runs_give_the_same_bytes) {
-    std::string again = testing::TempDir() + "tarsipel_again.mp3";
+    // Named per process: other builds on the machine may run this test at the same time.
+    std::string again = testing::TempDir() + "tarsipel_again_" + std::to_string(getpid()) + ".mp3";
     ASSERT_EQ(std::system(("./make-music " + again).c_str()), 0);
     std::vector<char> built = file_bytes("tarsipel.mp3"), fresh = file_bytes(again);
     ASSERT_GT(built.size(), 1000000u);

@@ -2,6 +2,7 @@
 // helpers in the 640 x 480 frame.
 #include "tools/bench/bench.h"
 #include "assets/textures.h"
+#include "fx/gl_setup.h"
 #include "fx/glow.h"
 #include "fx/procedural.h"
 #include "shell/gl.h"
@@ -29,7 +30,7 @@ static void ensure_textures() {
 // Each GL case runs inside a frame's attribute save, from the state a frame starts with.
 template <void (*draw)()> static void gl_bench(benchmark::State &state) {
     ensure_textures();
-    glPushAttrib(0xFFFFF);
+    glPushAttrib(all_attrib_bits);
     glColor3f(1, 1, 1);
     glFinish();
     for (auto _ : state) {

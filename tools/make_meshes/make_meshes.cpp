@@ -7,6 +7,7 @@
 // and fitted to its box (stored units are 50 x drawn size). A gentle push of the box's
 // diagonals, found by bisection, sets the largest distance from the origin. Every rule the
 // demo relies on is checked before anything is written; a failure stops the build.
+#include "assets/mesh_layout.h"
 #include "assets/vec.h"
 #include "shapes.h"
 #include <algorithm>
@@ -15,29 +16,29 @@
 #include <cstdlib>
 #include <string>
 
-struct target {
-    const char *name;
-    int triangles, vertices;  // vertices: distinct positions for flat meshes
-    bool flat;
+// A mesh's layout (its list number and counts, shared with the mesh library) and the drawn
+// size it is fitted to.
+struct target : mesh_layout {
     double lo[3], hi[3], radius;  // drawn size
     shape (*make)();
 };
 
 static const target targets[] = {
-    {"mesh_01", 1726, 865, false, {-2.09, -1.11, -1.24}, {2.03, 0.86, 2.15}, 2.29, sculpted_form},
-    {"mesh_02", 5000, 0, true, {-1.62, -0.59, -1.82}, {1.47, 2.35, 1.81}, 2.55, trefoil_tube},
-    {"mesh_03", 5868, 0, true, {-2.05, -2.24, -1.64}, {2.22, 1.73, 1.97}, 2.31, octahedron_frame},
-    {"mesh_04", 3438, 1721, false, {-2.34, -2.33, -2.30}, {2.35, 2.27, 2.32}, 2.70, lumpy_shell},
-    {"mesh_05", 3182, 0, true, {-2.21, -1.37, -2.11}, {2.30, 1.35, 2.11}, 2.53, cube_in_ring},
-    {"mesh_06", 548, 276, false, {-2.24, -2.10, -2.09}, {2.24, 2.12, 2.09}, 2.72, plain_ball},
-    {"mesh_07", 4010, 2005, false, {-2.23, -1.05, -1.83}, {2.27, 1.07, 1.87}, 2.27, twisted_torus},
-    {"mesh_08", 3814, 1905, false, {-0.97, -0.40, -2.60}, {0.96, 0.40, 2.58}, 2.66, holed_board},
-    {"mesh_09", 2002, 1002, false, {-2.06, -1.88, -2.01}, {2.14, 1.96, 1.92}, 2.14, seam_tube},
-    {"mesh_10", 8950, 0, true, {-2.18, -1.86, -2.02}, {2.15, 1.88, 1.99}, 2.56, crystal_cluster},
-    {"mesh_11", 2290, 1147, false, {-1.61, -1.53, -1.76}, {1.59, 1.51, 1.46}, 1.76, rounded_octahedron},
-    {"mesh_12", 3488, 1746, false, {-1.72, -1.61, -1.65}, {1.69, 1.65, 1.60}, 1.86, ribbed_melon},
-    {"mesh_13", 2076, 1036, true, {-2.05, -1.46, -2.09}, {2.02, 1.52, 2.03}, 2.93, theta_knot},
+    {mesh_layouts[0], {-2.09, -1.11, -1.24}, {2.03, 0.86, 2.15}, 2.29, sculpted_form},
+    {mesh_layouts[1], {-1.62, -0.59, -1.82}, {1.47, 2.35, 1.81}, 2.55, trefoil_tube},
+    {mesh_layouts[2], {-2.05, -2.24, -1.64}, {2.22, 1.73, 1.97}, 2.31, octahedron_frame},
+    {mesh_layouts[3], {-2.34, -2.33, -2.30}, {2.35, 2.27, 2.32}, 2.70, lumpy_shell},
+    {mesh_layouts[4], {-2.21, -1.37, -2.11}, {2.30, 1.35, 2.11}, 2.53, cube_in_ring},
+    {mesh_layouts[5], {-2.24, -2.10, -2.09}, {2.24, 2.12, 2.09}, 2.72, plain_ball},
+    {mesh_layouts[6], {-2.23, -1.05, -1.83}, {2.27, 1.07, 1.87}, 2.27, twisted_torus},
+    {mesh_layouts[7], {-0.97, -0.40, -2.60}, {0.96, 0.40, 2.58}, 2.66, holed_board},
+    {mesh_layouts[8], {-2.06, -1.88, -2.01}, {2.14, 1.96, 1.92}, 2.14, seam_tube},
+    {mesh_layouts[9], {-2.18, -1.86, -2.02}, {2.15, 1.88, 1.99}, 2.56, crystal_cluster},
+    {mesh_layouts[10], {-1.61, -1.53, -1.76}, {1.59, 1.51, 1.46}, 1.76, rounded_octahedron},
+    {mesh_layouts[11], {-1.72, -1.61, -1.65}, {1.69, 1.65, 1.60}, 1.86, ribbed_melon},
+    {mesh_layouts[12], {-2.05, -1.46, -2.09}, {2.02, 1.52, 2.03}, 2.93, theta_knot},
 };
+static_assert(sizeof targets / sizeof targets[0] == mesh_layout_count, "one target per mesh");
 
 [[noreturn]] static void fail(const char *name, const std::string &why) {
     fprintf(stderr, "make-meshes: %s: %s\n", name, why.c_str());
@@ -57,8 +58,8 @@ static surface build(const target &m, const shape &s) {
         int chi = euler_characteristic(mesh);
         if (chi != (int)mesh.p.size() - (int)mesh.t.size() / 2 || mesh.t.size() % 2)
             fail(m.name, "surface not closed: its box is too small");
-        int want = m.vertices ? m.vertices : m.triangles / 2 + chi;
-        if (m.vertices && m.triangles != 2 * m.vertices - 2 * chi &&
+        int want = m.positions ? m.positions : m.triangles / 2 + chi;
+        if (m.positions && m.triangles != 2 * m.positions - 2 * chi &&
             !(std::string(m.name) == "mesh_09" && chi == 0))
             fail(m.name, "shape has Euler characteristic " + std::to_string(chi));
         if ((int)mesh.p.size() < 3 * want) {
@@ -294,7 +295,7 @@ int main(int argc, char **argv) {
         output o = finish(m, s, fit(s, m));
         int positions = (int)s.p.size();
         if (std::string(m.name) == "mesh_13") {
-            if (positions != m.vertices) fail(m.name, "position count");
+            if (positions != m.positions) fail(m.name, "position count");
             fprintf(out, "const vec4 mesh_13[] = {\n");
             for (size_t i = 0; i < o.indices.size(); i++)
                 fprintf(out, "{%.9g,%.9g,%.9g,0}%s", o.vertices[3 * i], o.vertices[3 * i + 1],
@@ -302,7 +303,7 @@ int main(int argc, char **argv) {
             fprintf(out, "};\nstatic_assert(sizeof(mesh_13) == sizeof(vec4) * 3 * mesh_13_triangles, \"\");\n\n");
         } else {
             auto floats = [&](const std::vector<float> &v) { return [&v, out](size_t i) { fprintf(out, "%.9g", v[i]); }; };
-            size_t floats_expected = 3 * (size_t)(m.flat ? 3 * m.triangles : m.vertices);
+            size_t floats_expected = 3 * (size_t)mesh_vertex_count(m);
             write_array(out, "float", m.name, "_vertices", o.vertices.size(), floats_expected, floats(o.vertices));
             write_array(out, "float", m.name, "_normals", o.normals.size(), floats_expected, floats(o.normals));
             write_array(out, "GLuint", m.name, "_indices", o.indices.size(), 3 * (size_t)m.triangles,

@@ -7,6 +7,7 @@
 // is a made-up sky-and-floor picture, so the sheet needs nothing from data/. Needs an X
 // display (xvfb-run works).
 #include "assets/meshes.h"
+#include "fx/gl_setup.h"
 #include "shell/display.h"
 #include "shell/gl.h"
 #include "tools/support/png_out.h"
@@ -67,7 +68,7 @@ int main(int argc, char **argv) {
     build_meshes();
     make_environment();
     std::vector<unsigned char> frame(frame_width * frame_height * 3), sheet(columns * tile_w * rows * tile_h * 3, 0);
-    for (int i = 0; i < 13; i++) {
+    for (int i = 0; i < mesh_layout_count; i++) {
         glViewport(0, 0, frame_width, frame_height);
         glClearColor(0.05f, 0.05f, 0.08f, 0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -83,23 +84,16 @@ int main(int argc, char **argv) {
         glEnable(GL_CULL_FACE);
         glEnable(GL_NORMALIZE);
         glEnable(GL_TEXTURE_2D);
-        glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
-        glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
-        glEnable(GL_TEXTURE_GEN_S);
-        glEnable(GL_TEXTURE_GEN_T);
+        enable_sphere_map();
         glColor3f(1, 1, 1);
-        if (i < 12) glCallList(mesh_table[i].list);
+        if (i < mesh_entry_count) glCallList(mesh_table[i].list);
         else draw_mesh_13();
         glDisable(GL_TEXTURE_2D);
         glDisable(GL_DEPTH_TEST);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluOrtho2D(0, frame_width, 0, frame_height);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        load_screen_ortho(0, frame_width, 0, frame_height);
         glColor3f(1, 1, 0.6f);
         glRasterPos2i(12, frame_height - 30);
-        const char *name = i < 12 ? mesh_table[i].name : "mesh_13";
+        const char *name = mesh_layouts[i].name;
         for (const char *c = name; *c; c++) glutBitmapCharacter(GLUT_BITMAP_HELVETICA_18, *c);
         read_frame(frame.data());
         int tx = i % columns * tile_w, ty = i / columns * tile_h;

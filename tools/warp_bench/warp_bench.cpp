@@ -1,6 +1,7 @@
 // Frame cost of the three warp grids: each iteration draws one full-screen grid into the
 // 640 x 480 frame and waits for it (glFinish), as a frame would.
 #include "assets/textures.h"
+#include "fx/gl_setup.h"
 #include "fx/warp.h"
 #include "shell/display.h"
 #include "shell/gl.h"
@@ -53,7 +54,7 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     int glut_argc = 1;
     open_render_window(&glut_argc, argv, "warp-bench");
-    glPushAttrib(0xFFFFF);
+    glPushAttrib(all_attrib_bits);
     benchmark::RunSpecifiedBenchmarks();
     glPopAttrib();
     return 0;
