@@ -26,6 +26,9 @@ static const scene_row frame_times[] = {
     {scene_04, "scene_04", {11.55f, 11.9f, 12.05f, 13.0f, 13.9f}},
     {scene_05, "scene_05", {14.02f, 14.05f, 15.0f, 15.95f}},
     {scene_06, "scene_06", {16.05f, 16.6f, 17.3f, 17.98f}},
+    {scene_07, "scene_07", {18.3f, 18.6f, 19.5f, 19.95f}},
+    {scene_08, "scene_08", {20.1f, 20.3f, 21.1f, 21.95f}},
+    {scene_09, "scene_09", {22.05f, 24.5f, 27.55f, 31.9f}},
 };
 
 struct frame_case { scene_entry scene; const char *name; float time; };
