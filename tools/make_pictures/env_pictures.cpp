@@ -158,9 +158,9 @@ image draw_red5envi() {
 // 17's mesh, whose zoom-blurred glow adds over it: about 2 layers. Pink chrome: bright, but
 // with green and blue held below red.
 image draw_red6envi() {
-    world w = {{0.45f, 0.2f, 0.22f}, {0.95f, 0.5f, 0.42f}, {0.6f, 0.04f, 0.05f}, {0.12f, 0, 0},
-               {1, 0.5f, 0.4f}, {0.3f, 0.02f, 0.02f}, {-0.4f, -1, 0.1f},
-               {{{0.2f, -0.7f, 0.7f}, {1, 0.8f, 0.75f}, 0.5f}, {{-0.6f, -0.2f, 0.7f}, {1, 0.7f, 0.7f}, 0.3f}, {}},
+    world w = {{0.45f, 0.2f, 0.22f}, {0.95f, 0.5f, 0.32f}, {0.6f, 0.04f, 0.05f}, {0.12f, 0, 0},
+               {1, 0.45f, 0.15f}, {0.3f, 0.02f, 0.02f}, {-0.4f, -1, 0.1f},
+               {{{0.2f, -0.7f, 0.7f}, {1, 0.6f, 0.5f}, 0.5f}, {{-0.6f, -0.2f, 0.7f}, {1, 0.55f, 0.5f}, 0.3f}, {}},
                0.02f, 6, 0, 0, 0};
     return sphere_map(w);
 }
@@ -189,8 +189,8 @@ image draw_watenvi() {
 // Budget: added 3 times (scene 4's lattice planes at half grey, several deep, and the mesh
 // added during the fly-in) and opaque on the mesh afterwards. Violet and orange.
 image draw_inf3envi() {
-    world w = {{0.1f, 0, 0.25f}, {0.9f, 0.3f, 0.2f}, {0.3f, 0, 0.4f}, {0.02f, 0, 0.05f},
-               {1, 0.55f, 0.25f}, {0.06f, 0, 0.12f}, {-0.3f, -1, 0.5f},
+    world w = {{0.1f, 0, 0.25f}, {0.9f, 0.25f, 0.15f}, {0.3f, 0, 0.4f}, {0.02f, 0, 0.05f},
+               {1, 0.5f, 0.2f}, {0.06f, 0, 0.12f}, {-0.3f, -1, 0.5f},
                {{{0, -0.3f, 0.95f}, {1, 0.45f, 0.12f}, 2}, {{0.7f, -0.6f, -0.2f}, {0.45f, 0.2f, 1}, 0.8f}, {}},
                0.05f, 9, 0, 0, 0.15f};
     return sphere_map(w);
@@ -198,9 +198,12 @@ image draw_inf3envi() {
 
 // Budget: added 6 times (scene 5's ball, both faces, and 276 spines crowding over it; scene
 // 18's folded mesh, both faces, with a soft glow of 0.5) and multiplies (scene 3's rings
-// multiply the frame by a window of its middle, one texel wide at first and a tenth of the
-// picture for most of the scene). A dark ice world with narrow cyan and violet lights; its
-// middle is an amber lens, so scene 3's rings tint and darken the blue picture under them.
+// multiply the frame by the window from the middle to the middle plus s, s = 0 at first and
+// 0.1 for most of the scene, several rings over each other). A dark ice world with narrow
+// cyan and violet lights. Its middle is a magenta lens reaching past that window: multiplied
+// over and over, it keeps the red and blue of scene 3's picture and takes away green, so
+// the rings show as violet shapes in the waves, not as black; added, its green stays low
+// enough that six layers give magenta, not white.
 image draw_crysenvi() {
     world w = {{0.01f, 0.02f, 0.08f}, {0.04f, 0.13f, 0.36f}, {0.02f, 0.06f, 0.18f}, {0, 0.005f, 0.03f},
                {0.08f, 0.5f, 1}, {0.01f, 0.02f, 0.07f}, {0.1f, -1, 0.3f},
@@ -208,15 +211,14 @@ image draw_crysenvi() {
                 {{0, 0.7f, 0.7f}, {0.08f, 0.8f, 1}, 0.3f}},
                0.09f, 10, 0, 0.15f, 0};
     image img = sphere_map(w);
-    // The lens: amber at the middle texel, rose towards its rim, cut in six facets, fading
-    // into the map just outside the window the rings see for most of their scene.
     for (int y = 0; y < img.height; y++)
         for (int x = 0; x < img.width; x++) {
             float dx = (x + 0.5f) / img.width - 0.5f, dy = (y + 0.5f) / img.height - 0.5f;
-            float r = std::sqrt(dx * dx + dy * dy), k = 1 - smoothstep(0.05f, 0.08f, r);
+            float r = std::sqrt(dx * dx + dy * dy), k = 1 - smoothstep(crysenvi_lens_radius, 0.2f, r);
             if (k <= 0) continue;
-            float facet = 1 - 0.15f * (1 - std::cos(6 * std::atan2(dy, dx))) * smoothstep(0.0f, 0.03f, r);
-            rgb lens = mix(rgb{0.95f, 0.5f, 0.15f}, rgb{0.7f, 0.18f, 0.45f}, smoothstep(0.0f, 0.06f, r)) * facet;
+            // Six facets, and violet towards the rim.
+            float facet = 1 - 0.12f * (1 - std::cos(6 * std::atan2(dy, dx))) * smoothstep(0.0f, 0.05f, r);
+            rgb lens = mix(rgb{0.85f, 0.1f, 0.9f}, rgb{0.55f, 0.08f, 0.95f}, smoothstep(0.0f, crysenvi_lens_radius, r)) * facet;
             img.at(x, y) = mix(img.at(x, y), lens, k);
         }
     return img;
@@ -277,8 +279,8 @@ static image moire(float f1, float f2, float cu1, float cv1, float cu2, float cv
     return img;
 }
 
-// Budget: added 10 times (scene 9's six nested shells, both faces, lit, over their own trails;
-// scene 4's lattice planes). Blue and violet rings on deep violet. Scene 9 scales its
+// Budget: added 8 times (scene 9's six nested shells, both faces, lit at most 0.84 and mostly
+// less, over their own trails; scene 4's lattice planes at half grey). Blue and violet rings on deep violet. Scene 9 scales its
 // coordinates by 0 to 0.8 from the corner, so near the corner the picture is what whole
 // shells show: it is dark violet there like everywhere between the rings.
 image draw_interfer() {
