@@ -205,10 +205,10 @@ image draw_inf3envi() {
 // the rings show as violet shapes in the waves, not as black; added, its green stays low
 // enough that six layers give magenta, not white.
 image draw_crysenvi() {
-    world w = {{0.01f, 0.02f, 0.08f}, {0.04f, 0.13f, 0.36f}, {0.02f, 0.06f, 0.18f}, {0, 0.005f, 0.03f},
-               {0.08f, 0.5f, 1}, {0.01f, 0.02f, 0.07f}, {0.1f, -1, 0.3f},
-               {{{0.5f, -0.5f, 0.7f}, {0.15f, 0.7f, 1}, 0.25f}, {{-0.6f, -0.6f, 0.5f}, {0.5f, 0.12f, 1}, 0.2f},
-                {{0, 0.7f, 0.7f}, {0.08f, 0.8f, 1}, 0.3f}},
+    world w = {{0.01f, 0.02f, 0.08f}, {0.03f, 0.1f, 0.3f}, {0.015f, 0.05f, 0.15f}, {0, 0.005f, 0.03f},
+               {0.05f, 0.38f, 0.85f}, {0.01f, 0.02f, 0.07f}, {0.1f, -1, 0.3f},
+               {{{0.5f, -0.5f, 0.7f}, {0.1f, 0.55f, 0.85f}, 0.25f}, {{-0.6f, -0.6f, 0.5f}, {0.4f, 0.1f, 0.85f}, 0.2f},
+                {{0, 0.7f, 0.7f}, {0.05f, 0.6f, 0.85f}, 0.3f}},
                0.09f, 10, 0, 0.15f, 0};
     image img = sphere_map(w);
     for (int y = 0; y < img.height; y++)
@@ -218,7 +218,7 @@ image draw_crysenvi() {
             if (k <= 0) continue;
             // Six facets, and violet towards the rim.
             float facet = 1 - 0.12f * (1 - std::cos(6 * std::atan2(dy, dx))) * smoothstep(0.0f, 0.05f, r);
-            rgb lens = mix(rgb{0.85f, 0.1f, 0.9f}, rgb{0.55f, 0.08f, 0.95f}, smoothstep(0.0f, crysenvi_lens_radius, r)) * facet;
+            rgb lens = mix(rgb{1, 0.12f, 1}, rgb{0.7f, 0.1f, 1}, smoothstep(0.0f, crysenvi_lens_radius, r)) * facet;
             img.at(x, y) = mix(img.at(x, y), lens, k);
         }
     return img;
