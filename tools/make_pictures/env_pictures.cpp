@@ -280,11 +280,14 @@ static image moire(float f1, float f2, float cu1, float cv1, float cu2, float cv
 }
 
 // Budget: added 8 times (scene 9's six nested shells, both faces, lit at most 0.84 and mostly
-// less, over their own trails; scene 4's lattice planes at half grey). Blue and violet rings on deep violet. Scene 9 scales its
-// coordinates by 0 to 0.8 from the corner, so near the corner the picture is what whole
-// shells show: it is dark violet there like everywhere between the rings.
+// less; scene 4's lattice planes at half grey). Blue and violet rings on deep violet, with
+// next to no green: during scene 9's first patterns the frame keeps nearly all of the
+// previous one (the trails), so the shells' light piles up many times over, and without
+// green it piles up to violet instead of white. Scene 9 scales its coordinates by 0 to 0.8
+// from the corner, so near the corner the picture is what whole shells show: it is dark
+// violet there like everywhere between the rings.
 image draw_interfer() {
-    return moire(40, 43, 0.3f, 0.35f, 0.7f, 0.62f, {0, 0.12f, 0.9f}, {0.4f, 0, 0.8f}, {0.02f, 0.005f, 0.06f});
+    return moire(40, 43, 0.3f, 0.35f, 0.7f, 0.62f, {0, 0.05f, 0.9f}, {0.4f, 0, 0.8f}, {0.02f, 0.004f, 0.06f});
 }
 
 // Budget: added 5 times (scene 5's six shell copies around the camera, lit at most 0.84).
