@@ -204,6 +204,10 @@ image draw_inf3envi() {
 // over and over, it keeps the red and blue of scene 3's picture and takes away green, so
 // the rings show as violet shapes in the waves, not as black; added, its green stays low
 // enough that six layers give magenta, not white.
+// The lens is whole out to this distance from the middle (in picture widths): scene 3's
+// rings multiply by the window up to 0.1 beyond the middle in both directions.
+static const float crysenvi_lens_radius = 0.15f;
+
 image draw_crysenvi() {
     world w = {{0.01f, 0.02f, 0.08f}, {0.03f, 0.1f, 0.3f}, {0.015f, 0.05f, 0.15f}, {0, 0.005f, 0.03f},
                {0.05f, 0.38f, 0.85f}, {0.01f, 0.02f, 0.07f}, {0.1f, -1, 0.3f},

@@ -16,9 +16,6 @@ image draw_blueenvi();
 image draw_watenvi();
 image draw_inf3envi();
 image draw_crysenvi();
-// The lens in the middle of crysenvi.jpg is whole out to this distance from the middle (in
-// picture widths): scene 3's rings multiply by the window up to 0.1 beyond the middle.
-constexpr float crysenvi_lens_radius = 0.15f;
 image draw_smoketex();
 image draw_noise3();
 image draw_interfer();
