@@ -18,21 +18,28 @@
 
 struct white_sample { float time; const char *what; double warm_up = 1 / 32.0; };
 
+// Demo times by scene; each lies outside the quarter beat after a flash peak.
 static const white_sample samples[] = {
-    {3.8f, "smoke chamber"},        {4.7f, "first cards"},          {5.6f, "second cards"},
-    {6.3f, "chamber, fragments"},   {6.9f, "third cards"},          {7.4f, "chamber before the noise"},
-    {8.3f, "box cube"},             {8.55f, "box cube"},            {8.8f, "box cube"},
-    {9.05f, "box cube, overlay in"}, {9.3f, "box cube, overlay"},   {9.55f, "box cube, overlay"},
-    {9.8f, "box cube, overlay"},    {10.0f, "corridor, one texel"}, {10.3f, "corridor"},
-    {10.6f, "corridor"},            {10.97f, "corridor"},           {11.22f, "corridor, window opens"},
-    {11.47f, "corridor, dark rings"}, {11.72f, "lattice fly-in"},   {12.3f, "lattice orbit"},
-    {12.72f, "lattice orbit"},      {13.1f, "lattice orbit"},       {13.5f, "lattice fading"},
-    {13.85f, "logo leaving"},       {14.05f, "spines flying in"},   {14.3f, "spiked ball"},
-    {14.55f, "spiked ball"},        {14.8f, "spiked ball"},         {15.05f, "spiked ball"},
-    {15.3f, "spiked ball"},         {15.55f, "spiked ball"},        {15.8f, "spiked ball"},
-    {15.97f, "spines flying out"},  {16.1f, "mirror room"},         {16.47f, "mirror room"},
-    {16.8f, "mirror room"},         {17.22f, "mirror room"},        {17.6f, "mirror room"},
-    {17.9f, "mirror room, zoom"},
+    // 1: smoke chamber, cards and fragments (titles up to 3.65 and from 7.625 left out)
+    {3.8f, "smoke chamber"}, {4.7f, "first cards"}, {5.6f, "second cards"}, {6.3f, "fragments"},
+    {6.9f, "third cards"}, {7.4f, "before the noise"},
+    // 2: box cube (flashes every 1/16, then 1/32 pattern; all flash from 9.875)
+    {8.3f, "box cube"}, {8.55f, "box cube"}, {8.8f, "box cube"}, {9.05f, "box cube, overlay in"},
+    {9.3f, "box cube, overlay"}, {9.55f, "box cube, overlay"}, {9.8f, "box cube, overlay"},
+    // 3: corridor over a picture
+    {10.0f, "corridor, one texel"}, {10.3f, "corridor"}, {10.6f, "corridor"}, {10.97f, "corridor"},
+    {11.22f, "corridor, window opens"}, {11.47f, "corridor, dark rings"},
+    // 4: lattice and logo
+    {11.72f, "lattice fly-in"}, {12.3f, "lattice orbit"}, {12.72f, "lattice orbit"},
+    {13.1f, "lattice orbit"}, {13.5f, "lattice fading"}, {13.85f, "logo leaving"},
+    // 5: spiked ball and crosshair
+    {14.05f, "spines flying in"}, {14.3f, "spiked ball"}, {14.55f, "spiked ball"},
+    {14.72f, "ball densest"}, {14.8f, "ball densest"}, {14.85f, "ball densest"},
+    {15.05f, "spiked ball"}, {15.3f, "spiked ball"}, {15.55f, "spiked ball"},
+    {15.8f, "spiked ball"}, {15.97f, "spines flying out"},
+    // 6: mirror room
+    {16.1f, "mirror room"}, {16.47f, "mirror room"}, {16.8f, "mirror room"},
+    {17.22f, "mirror room"}, {17.6f, "mirror room"}, {17.9f, "mirror room, zoom"},
 };
 
 static double white_share(const image &rgb) {
