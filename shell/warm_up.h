@@ -5,6 +5,7 @@
 // One 60 fps frame, in patterns.
 constexpr double show_frame_step = 139.0 / 960.0 / 60.0;
 
-// Draws (through draw_frame_saved, setting demo_time) the 60 fps frames of the quarter pattern
-// before time, so effects that carry state from frame to frame look as they do in a real run.
-void warm_up_to(double time);
+// Draws (through draw_frame_saved, setting demo_time) the 60 fps frames of the span (in
+// patterns; a quarter by default) before time, so effects that carry state from frame to
+// frame look as they do in a real run.
+void warm_up_to(double time, double span = 0.25);

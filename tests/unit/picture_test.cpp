@@ -1,6 +1,7 @@
 // The generated pictures in data/ of the build folder (the working directory): their format,
 // the generator's determinism, seamless tiling, and the text layout the scenes rely on.
 #include "assets/textures.h"
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -148,4 +149,42 @@ TEST(pictures, text_atlases_fill_the_cells_the_cards_show) {
             EXPECT_LE(edge, 40) << "cell " << index << " touches the cell above";
         }
     }
+}
+
+// The brightness budgets written beside the drawing code: a picture that scenes add up to N
+// layers over itself turns a texel pure white where its weakest channel times N reaches 250.
+// At most 2 % of texels may (small suns, crossings of thin lines), so that overlapping copies
+// build colour and shape instead of white. Backdrops count the overlays added over them.
+// The text sheets are left out: their text is white on purpose and added once.
+TEST(pictures, pictures_keep_to_their_brightness_budgets) {
+    const struct { const char *name; float layers; } budgets[] = {
+        {"redenvi.jpg", 2},   {"red2envi.jpg", 2},   {"red3envi.jpg", 4},  {"red4envi.jpg", 6},
+        {"red5envi.jpg", 1},  {"red6envi.jpg", 2},   {"interfer.jpg", 8},  {"interfr2.jpg", 5},
+        {"blueenvi.jpg", 4},  {"watenvi.jpg", 1.5f}, {"inf3envi.jpg", 3},  {"smoketex.jpg", 1.5f},
+        {"noise3.jpg", 8},    {"crysenvi.jpg", 6},   {"3dstylee.jpg", 3},  {"vepsor.jpg", 1.4f},
+        {"crossh2.jpg", 3},   {"kukka_3d.jpg", 2},   {"loppu.jpg", 2},     {"aeaeni.jpg", 1},
+        {"sidedude.jpg", 1},
+    };
+    for (const auto &b : budgets) {
+        picture_data p = load(b.name);
+        ASSERT_FALSE(p.px.empty()) << b.name;
+        size_t white = 0, n = p.px.size() / 3;
+        for (size_t i = 0; i < p.px.size(); i += 3)
+            white += std::min({p.px[i], p.px[i + 1], p.px[i + 2]}) * b.layers >= 250;
+        EXPECT_LE((double)white / n, 0.02) << b.name << " added " << b.layers << " times";
+    }
+}
+
+// Scene 3's rings multiply the frame, several over each other, by the window of crysenvi.jpg
+// from its middle to 0.1 beyond: there the picture is a tint that keeps some channels nearly
+// whole (the rings do not cut the picture to black) and holds one down (they show).
+TEST(pictures, crysenvi_middle_tints_what_it_multiplies) {
+    picture_data p = load("crysenvi.jpg");
+    ASSERT_FALSE(p.px.empty());
+    for (int y = p.height / 2; y < p.height * 6 / 10; y++)
+        for (int x = p.width / 2; x < p.width * 6 / 10; x++) {
+            const unsigned char *c = &p.px[((size_t)y * p.width + x) * 3];
+            ASSERT_GE(std::max({c[0], c[1], c[2]}), 160) << x << ", " << y;
+            ASSERT_LE(std::min({c[0], c[1], c[2]}), 50) << x << ", " << y;
+        }
 }

@@ -10,6 +10,8 @@ static const float pi = 3.14159265f;
 static float inside(float d, float w) { return 1 - smoothstep(-w, w, d); }
 
 // The title logo, shown 255 x 255: a ringed emblem with the name across it.
+// Budget: added once, in a corner of scene 4 over its lattice; its letters are the title's
+// own deliberate white.
 image draw_tarsvihr() {
     image img = make_image(256, 256);
     shade(img, 3, [](float u, float v) {
@@ -38,6 +40,8 @@ image draw_tarsvihr() {
 
 // The closing picture: a striped sun going down over a grid, on the left; the closing
 // words appear on the right half, so it stays dark there.
+// Budget: a backdrop added once over all of scene 18 (its mesh and glow under it): 2 layers.
+// The sun is gold and rose, never white.
 image draw_loppu() {
     image img = make_image(512, 512);
     shade(img, 3, [](float u, float v) {
@@ -68,6 +72,8 @@ image draw_loppu() {
 }
 
 // Sound made visible: glowing waves over a row of level bars, on a deep blue ground.
+// Budget: a backdrop, opaque in scene 3 (the rings multiply it, the flashes add) and brought
+// in over scene 2 with a blend that never passes white: 1 layer.
 image draw_aeaeni() {
     image img = make_image(512, 512);
     shade(img, 2, [](float u, float v) {
@@ -91,6 +97,7 @@ image draw_aeaeni() {
 }
 
 // A head in profile, facing right, as a lit silhouette before circles of colour.
+// Budget: an opaque backdrop, once, under scene 8's mesh: 1 layer.
 image draw_sidedude() {
     static const float outline[][2] = {
         {0.05f, 1.0f}, {0.08f, 0.78f}, {0.04f, 0.62f}, {0.03f, 0.45f}, {0.07f, 0.3f}, {0.15f, 0.2f},
@@ -122,6 +129,8 @@ image draw_sidedude() {
 }
 
 // A flower seen from above: two rings of shaded petals around a seeded heart.
+// Budget: a backdrop added once over all of scene 13 (the lit corridor and its glow under it):
+// 2 layers. Petals in rose, their rims tinted; only the heart's seeds come near white.
 image draw_kukka_3d() {
     image img = make_image(512, 512);
     shade(img, 3, [](float u, float v) {
@@ -130,7 +139,7 @@ image draw_kukka_3d() {
         // Petal layers, back first: reach is a rounded lobe per petal.
         const struct { int petals; float turn, reach; rgb tip, base; } layers[] = {
             {8, 0.2f, 0.46f, {1, 0.35f, 0.7f}, {0.5f, 0.02f, 0.25f}},
-            {8, 0.2f + pi / 8, 0.33f, {1, 0.75f, 0.9f}, {0.8f, 0.15f, 0.45f}},
+            {8, 0.2f + pi / 8, 0.33f, {1, 0.45f, 0.75f}, {0.8f, 0.12f, 0.4f}},
         };
         for (const auto &l : layers) {
             float p = (a + l.turn) * l.petals / (2 * pi);
@@ -144,7 +153,7 @@ image draw_kukka_3d() {
             float light = 0.55f + 0.45f * std::cos(a + 2.3f) * k - 0.3f * std::fabs(f) * 2 * k;
             float vein = 1 - 0.35f * std::exp(-std::pow(f / 0.03f, 2.0f)) * k;
             rgb petal = mix(l.base, l.tip, smoothstep(0.1f, 0.95f, k)) * (light * vein) +
-                        rgb{1, 1, 1} * (0.35f * smoothstep(0.85f, 1.0f, k) * lobe);
+                        rgb{1, 0.55f, 0.8f} * (0.3f * smoothstep(0.85f, 1.0f, k) * lobe);
             c = mix(c * 0.4f, petal, cover);
         }
         // The heart: seeds on a golden-angle spiral.
@@ -167,6 +176,8 @@ image draw_kukka_3d() {
 
 // A target sight: rings, ticks and a broken cross, green on black. The edges are black, so
 // the panels tile quietly when repeated.
+// Budget: added 3 times (scene 5's three squares at 0.66, scene 14's three panels, whose
+// rings line up when the camera looks through them). Green with little red and blue.
 image draw_crossh2() {
     image img = make_image(256, 256);
     shade(img, 4, [](float u, float v) {
@@ -182,7 +193,7 @@ image draw_crossh2() {
         line = std::max(line, inside(cross - 0.004f, w) * (r > 0.05f && r < 0.47f) * (r < 0.1f || r > 0.16f));
         line = std::max(line, inside(r - 0.012f, w));
         float glow = std::exp(-r * r * 30) * 0.12f * (r < 0.47f);
-        return rgb{0.35f, 1, 0.45f} * line + rgb{0.2f, 0.6f, 0.3f} * glow;
+        return rgb{0.2f, 1, 0.35f} * line + rgb{0.1f, 0.6f, 0.25f} * glow;
     });
     return img;
 }

@@ -88,6 +88,20 @@ static image sphere_map(const world &w, int size = 512) {
     return img;
 }
 
+// Brightness budgets. Each picture is drawn for the way its scenes use it:
+// - "added N times": the most layers of it that additive passes stack on one pixel (both
+//   faces of a mesh drawn without culling, nested copies, overlapping boxes, glows of it),
+//   times their colour. Where the weakest channel times N reaches 250 the pixel is pure
+//   white, so such pictures keep that channel low almost everywhere: mostly dark, with
+//   saturated colours and narrow highlights, and overlapping copies build colour instead
+//   of white.
+// - "opaque": drawn once over what is behind; only its glow or overlays add to it.
+// - "backdrop": fills the screen, so the overlays added over it need headroom.
+// - "multiplies": the frame is multiplied by it; black would cut it away.
+// tests/unit/picture_test.cpp holds the same budgets and checks the drawn files against them.
+
+// Budget: opaque on scene 7's inner mesh (the blue shell added over it) and scene 12's mesh
+// (sharp glow 0.4 added): about 2 layers.
 image draw_redenvi() {
     world w = {{0.25f, 0.02f, 0.02f}, {1.0f, 0.35f, 0.1f}, {0.6f, 0.1f, 0.05f}, {0.05f, 0, 0},
                {1, 0.75f, 0.45f}, {0.12f, 0.01f, 0.01f}, {0, -1, 0.25f},
@@ -96,31 +110,42 @@ image draw_redenvi() {
     return sphere_map(w);
 }
 
+// Budget: opaque on scene 11's mesh with a soft glow (0.25) of it: about 2 layers. The scene
+// scales its coordinates by 2 and slides them, so the corners (the reflection straight back)
+// show as much as the disc: the world is tilted so that they fall in the dark sky, not on
+// the horizon band.
 image draw_red2envi() {
     world w = {{0.2f, 0, 0.15f}, {0.95f, 0.15f, 0.3f}, {0.4f, 0.02f, 0.15f}, {0.02f, 0, 0.02f},
-               {1, 0.6f, 0.75f}, {0.08f, 0, 0.05f}, {0.3f, -1, 0},
+               {1, 0.5f, 0.7f}, {0.08f, 0, 0.05f}, {0.3f, -1, -0.4f},
                {{{-0.4f, -0.8f, 0.5f}, {1, 0.8f, 0.9f}, 1.5f}, {{0.8f, 0.1f, 0.4f}, {1, 0.3f, 0.5f}, 0.5f}, {}},
                0.1f, 2, 0, 0, 0};
     return sphere_map(w);
 }
 
+// Budget: added 4 times (scene 10 draws its mesh additively without culling, so front and
+// back faces add, with a soft glow of 0.33 over it, first over scene 9's picture). Dark amber
+// with a narrow gold horizon and one sun.
 image draw_red3envi() {
-    world w = {{0.4f, 0.1f, 0}, {1, 0.6f, 0.15f}, {0.5f, 0.2f, 0}, {0.08f, 0.02f, 0},
-               {1, 0.95f, 0.7f}, {0.15f, 0.04f, 0}, {-0.2f, -1, -0.3f},
-               {{{0.1f, -0.9f, 0.5f}, {1, 1, 0.8f}, 2}, {}, {}},
+    world w = {{0.12f, 0.03f, 0}, {0.7f, 0.3f, 0.04f}, {0.3f, 0.1f, 0}, {0.03f, 0.01f, 0},
+               {1, 0.6f, 0.12f}, {0.06f, 0.015f, 0}, {-0.2f, -1, -0.3f},
+               {{{0.1f, -0.9f, 0.5f}, {1, 0.8f, 0.35f}, 1.2f}, {}, {}},
                0.04f, 3, 0, 0, 0};
     return sphere_map(w);
 }
 
+// Budget: opaque as scene 6's room (a backdrop, with the mirror's sharp glow over it) and
+// added 6 times where scene 14's thin spikes crowd. Saturated red, so the spikes build red.
 image draw_red4envi() {
     world w = {{0.08f, 0, 0}, {0.8f, 0.05f, 0.02f}, {0.3f, 0.01f, 0}, {0, 0, 0},
-               {1, 0.3f, 0.2f}, {0.03f, 0, 0}, {0, -1, -0.5f},
-               {{{0.6f, -0.5f, 0.6f}, {1, 0.5f, 0.3f}, 0.7f}, {{-0.6f, -0.5f, 0.6f}, {1, 0.2f, 0.1f}, 0.7f},
+               {1, 0.25f, 0.1f}, {0.03f, 0, 0}, {0, -1, -0.5f},
+               {{{0.6f, -0.5f, 0.6f}, {1, 0.45f, 0.2f}, 0.7f}, {{-0.6f, -0.5f, 0.6f}, {1, 0.2f, 0.1f}, 0.7f},
                 {{0, 0.6f, 0.8f}, {0.8f, 0.1f, 0.05f}, 1}},
                0.12f, 4, 0, 0, 0};
     return sphere_map(w);
 }
 
+// Budget: opaque on scene 9's rolling model and scene 15's wobbling mesh (whose glow is the
+// light cloud, not this picture): 1 layer.
 image draw_red5envi() {
     world w = {{0.3f, 0.02f, 0.25f}, {1, 0.4f, 0.6f}, {0.5f, 0.1f, 0.3f}, {0.05f, 0, 0.05f},
                {1, 0.8f, 0.9f}, {0.2f, 0.02f, 0.12f}, {0.5f, -1, 0.2f},
@@ -129,48 +154,84 @@ image draw_red5envi() {
     return sphere_map(w);
 }
 
+// Budget: opaque on scene 8's mesh (its burst copies are blended, not added) and on scene
+// 17's mesh, whose zoom-blurred glow adds over it: about 2 layers. Pink chrome: bright, but
+// with green and blue held below red.
 image draw_red6envi() {
-    world w = {{0.6f, 0.5f, 0.5f}, {1, 0.95f, 0.9f}, {0.7f, 0.05f, 0.05f}, {0.15f, 0, 0},
-               {1, 1, 1}, {0.35f, 0.02f, 0.02f}, {-0.4f, -1, 0.1f},
-               {{{0.2f, -0.7f, 0.7f}, {1, 1, 1}, 0.5f}, {{-0.6f, -0.2f, 0.7f}, {1, 1, 1}, 0.3f}, {}},
+    world w = {{0.45f, 0.2f, 0.22f}, {0.95f, 0.5f, 0.32f}, {0.6f, 0.04f, 0.05f}, {0.12f, 0, 0},
+               {1, 0.45f, 0.15f}, {0.3f, 0.02f, 0.02f}, {-0.4f, -1, 0.1f},
+               {{{0.2f, -0.7f, 0.7f}, {1, 0.6f, 0.5f}, 0.5f}, {{-0.6f, -0.2f, 0.7f}, {1, 0.55f, 0.5f}, 0.3f}, {}},
                0.02f, 6, 0, 0, 0};
     return sphere_map(w);
 }
 
+// Budget: added 4 times (scene 2's boxes, both faces and overlapping at a slant; scene 4's
+// lattice planes; scene 7's shell over its mesh), and opaque at half grey as scene 12's tube
+// wall. Deep blue with a cyan horizon; the red channel stays low.
 image draw_blueenvi() {
-    world w = {{0, 0.02f, 0.15f}, {0.3f, 0.6f, 1}, {0.05f, 0.15f, 0.4f}, {0, 0, 0.05f},
-               {0.8f, 0.95f, 1}, {0.01f, 0.03f, 0.1f}, {0, -1, 0.4f},
-               {{{0.4f, -0.7f, 0.6f}, {0.9f, 0.95f, 1}, 0.8f}, {}, {}},
-               0.08f, 7, 0, 0, 0.9f};
+    world w = {{0, 0.02f, 0.12f}, {0.15f, 0.45f, 0.95f}, {0.03f, 0.1f, 0.32f}, {0, 0, 0.04f},
+               {0.3f, 0.75f, 1}, {0.01f, 0.03f, 0.1f}, {0, -1, 0.4f},
+               {{{0.4f, -0.7f, 0.6f}, {0.6f, 0.85f, 1}, 0.6f}, {}, {}},
+               0.08f, 7, 0, 0, 0.4f};
     return sphere_map(w);
 }
 
+// Budget: opaque as scene 17's enclosure, a backdrop all round with the text overlay (0.5)
+// and the meshes' glow over it: 1.5 layers. Deep water with a bright cyan line.
 image draw_watenvi() {
-    world w = {{0.1f, 0.35f, 0.5f}, {0.7f, 0.95f, 1}, {0, 0.3f, 0.35f}, {0, 0.05f, 0.1f},
-               {0.7f, 1, 0.95f}, {0.02f, 0.15f, 0.2f}, {0.2f, -1, -0.2f},
-               {{{-0.3f, -0.8f, 0.5f}, {1, 1, 0.9f}, 1.5f}, {}, {}},
+    world w = {{0.02f, 0.2f, 0.3f}, {0.3f, 0.75f, 0.85f}, {0, 0.22f, 0.28f}, {0, 0.03f, 0.06f},
+               {0.4f, 0.95f, 0.9f}, {0.01f, 0.1f, 0.14f}, {0.2f, -1, -0.2f},
+               {{{-0.3f, -0.8f, 0.5f}, {1, 1, 0.85f}, 1.2f}, {}, {}},
                0.03f, 8, 0.35f, 0, 0};
     return sphere_map(w);
 }
 
+// Budget: added 3 times (scene 4's lattice planes at half grey, several deep, and the mesh
+// added during the fly-in) and opaque on the mesh afterwards. Violet and orange.
 image draw_inf3envi() {
-    world w = {{0.1f, 0, 0.25f}, {1, 0.45f, 0.25f}, {0.3f, 0, 0.4f}, {0.02f, 0, 0.05f},
-               {1, 0.7f, 0.4f}, {0.06f, 0, 0.12f}, {-0.3f, -1, 0.5f},
-               {{{0, -0.3f, 0.95f}, {1, 0.6f, 0.3f}, 3}, {{0.7f, -0.6f, -0.2f}, {0.6f, 0.4f, 1}, 0.8f}, {}},
-               0.05f, 9, 0, 0, 0.6f};
+    world w = {{0.1f, 0, 0.25f}, {0.9f, 0.25f, 0.15f}, {0.3f, 0, 0.4f}, {0.02f, 0, 0.05f},
+               {1, 0.5f, 0.2f}, {0.06f, 0, 0.12f}, {-0.3f, -1, 0.5f},
+               {{{0, -0.3f, 0.95f}, {1, 0.45f, 0.12f}, 2}, {{0.7f, -0.6f, -0.2f}, {0.45f, 0.2f, 1}, 0.8f}, {}},
+               0.05f, 9, 0, 0, 0.15f};
     return sphere_map(w);
 }
 
+// Budget: added 6 times (scene 5's ball, both faces, and 276 spines crowding over it; scene
+// 18's folded mesh, both faces, with a soft glow of 0.5) and multiplies (scene 3's rings
+// multiply the frame by the window from the middle to the middle plus s, s = 0 at first and
+// 0.1 for most of the scene, several rings over each other). A dark ice world with narrow
+// cyan and violet lights. Its middle is a magenta lens reaching past that window: multiplied
+// over and over, it keeps the red and blue of scene 3's picture and takes away green, so
+// the rings show as violet shapes in the waves, not as black; added, its green stays low
+// enough that six layers give magenta, not white.
+// The lens is whole out to this distance from the middle (in picture widths): scene 3's
+// rings multiply by the window up to 0.1 beyond the middle in both directions.
+static const float crysenvi_lens_radius = 0.15f;
+
 image draw_crysenvi() {
-    world w = {{0.55f, 0.65f, 0.8f}, {1, 1, 1}, {0.3f, 0.4f, 0.5f}, {0.03f, 0.05f, 0.1f},
-               {0.9f, 0.95f, 1}, {0.15f, 0.2f, 0.3f}, {0.1f, -1, 0.3f},
-               {{{0.5f, -0.5f, 0.7f}, {1, 1, 1}, 0.4f}, {{-0.6f, -0.6f, 0.5f}, {0.8f, 0.9f, 1}, 0.3f},
-                {{0, 0.7f, 0.7f}, {0.7f, 0.8f, 1}, 0.5f}},
-               0.09f, 10, 0, 0.45f, 0};
-    return sphere_map(w);
+    world w = {{0.01f, 0.02f, 0.08f}, {0.03f, 0.1f, 0.3f}, {0.015f, 0.05f, 0.15f}, {0, 0.005f, 0.03f},
+               {0.05f, 0.38f, 0.85f}, {0.01f, 0.02f, 0.07f}, {0.1f, -1, 0.3f},
+               {{{0.5f, -0.5f, 0.7f}, {0.1f, 0.55f, 0.85f}, 0.25f}, {{-0.6f, -0.6f, 0.5f}, {0.4f, 0.1f, 0.85f}, 0.2f},
+                {{0, 0.7f, 0.7f}, {0.05f, 0.6f, 0.85f}, 0.3f}},
+               0.09f, 10, 0, 0.15f, 0};
+    image img = sphere_map(w);
+    for (int y = 0; y < img.height; y++)
+        for (int x = 0; x < img.width; x++) {
+            float dx = (x + 0.5f) / img.width - 0.5f, dy = (y + 0.5f) / img.height - 0.5f;
+            float r = std::sqrt(dx * dx + dy * dy), k = 1 - smoothstep(crysenvi_lens_radius, 0.2f, r);
+            if (k <= 0) continue;
+            // Six facets, and violet towards the rim.
+            float facet = 1 - 0.12f * (1 - std::cos(6 * std::atan2(dy, dx))) * smoothstep(0.0f, 0.05f, r);
+            rgb lens = mix(rgb{1, 0.12f, 1}, rgb{0.7f, 0.1f, 1}, smoothstep(0.0f, crysenvi_lens_radius, r)) * facet;
+            img.at(x, y) = mix(img.at(x, y), lens, k);
+        }
+    return img;
 }
 
 // Dense smoke: warped fractal noise, periodic on the picture so scaled copies meet cleanly.
+// Budget: opaque, a backdrop all round scene 1's camera (the plasma darkens it), with the
+// title lines, cards and text fragments added over it: 1.5 layers. Violet-grey, its wisps
+// kept off white so that only the text reaches it.
 image draw_smoketex() {
     image img = make_image(512, 512);
     shade(img, 1, [](float u, float v) {
@@ -179,23 +240,24 @@ image draw_smoketex() {
         float n = tiled_fbm(x + 4 * wx, y + 4 * wy, 4, 6, 13);
         float d = smoothstep(0.25f, 0.8f, n);
         float wisp = std::pow(smoothstep(0.45f, 0.75f, tiled_fbm(x + 2 * wy, y + 2 * wx, 4, 6, 14)), 2.0f);
-        rgb deep = {0.05f, 0.04f, 0.07f}, smoke = {0.55f, 0.52f, 0.6f}, light = {1.0f, 0.92f, 0.85f};
-        return mix(deep, smoke, d) + light * (0.5f * wisp);
+        rgb deep = {0.03f, 0.025f, 0.06f}, smoke = {0.4f, 0.37f, 0.48f}, light = {0.9f, 0.75f, 0.65f};
+        return mix(deep, smoke, d) + light * (0.35f * wisp);
     });
     return img;
 }
 
 // Speckles: a grain of single bright pixels over patches of coarser grit.
+// Budget: added 8 times (scene 16's 276 boxes, both faces, overlap in the swarm, with a soft
+// glow of 0.5 of them). Dark, the grains cyan or amber: every texel keeps one channel low.
 image draw_noise3() {
     image img = make_image(256, 256);
     for (int y = 0; y < 256; y++)
         for (int x = 0; x < 256; x++) {
             float patch = tiled_fbm(x / 32.0f, y / 32.0f, 8, 3, 21);
             float grain = hash01(x, y, 22), grit = hash01(x / 2, y / 2, 23);
-            float v = 0.15f * patch + (grain > 0.82f ? 0.9f * grain : 0.0f) +
-                      (grit > 1.15f - patch * 0.6f ? 0.45f : 0.0f);
-            float tint = hash01(x, y, 24);
-            img.at(x, y) = rgb{v, v * (0.9f + 0.1f * tint), v * (0.85f + 0.25f * tint)};
+            float v = 0.06f * patch + (grain > 0.82f ? 0.7f * grain : 0.0f) + (grit > 1.15f - patch * 0.6f ? 0.2f : 0.0f);
+            rgb tint = hash01(x, y, 24) < 0.5f ? rgb{0.1f, 0.7f, 1} : rgb{1, 0.6f, 0.1f};
+            img.at(x, y) = mix(rgb{0.8f, 0.75f, 0.9f}, tint, smoothstep(0.05f, 0.2f, v)) * v;
         }
     return img;
 }
@@ -207,27 +269,42 @@ static float torus_distance(float u, float v, float cu, float cv) {
     return std::sqrt(su * su + sv * sv) / pi;
 }
 
-static image moire(float f1, float f2, float cu1, float cv1, float cu2, float cv2, rgb c1, rgb c2) {
+// Two sets of narrow rings; where they cross, the colours add. Each colour leaves one
+// channel dark, so crossings brighten without turning white.
+static image moire(float f1, float f2, float cu1, float cv1, float cu2, float cv2, rgb c1, rgb c2, rgb ground) {
     image img = make_image(512, 512);
     shade(img, 2, [&](float u, float v) {
         float a = 0.5f + 0.5f * std::cos(2 * pi * f1 * torus_distance(u, v, cu1, cv1));
         float b = 0.5f + 0.5f * std::cos(2 * pi * f2 * torus_distance(u, v, cu2, cv2));
-        a = std::pow(a, 3.0f);
-        b = std::pow(b, 3.0f);
-        return c1 * a + c2 * b + rgb{1, 1, 1} * (0.6f * a * b);
+        a = std::pow(a, 10.0f);
+        b = std::pow(b, 10.0f);
+        return ground + c1 * a + c2 * b;
     });
     return img;
 }
 
+// Budget: added 8 times (scene 9's six nested shells, both faces, lit at most 0.84 and mostly
+// less; scene 4's lattice planes at half grey). Blue and violet rings on deep violet, with
+// next to no green: during scene 9's first patterns the frame keeps nearly all of the
+// previous one (the trails), so the shells' light piles up many times over, and without
+// green it piles up to violet instead of white. Scene 9 scales its coordinates by 0 to 0.8
+// from the corner, so near the corner the picture is what whole shells show: it is dark
+// violet there like everywhere between the rings.
 image draw_interfer() {
-    return moire(40, 43, 0.3f, 0.35f, 0.7f, 0.62f, {0.15f, 0.45f, 1}, {0.6f, 0.3f, 1});
+    return moire(40, 43, 0.3f, 0.35f, 0.7f, 0.62f, {0, 0.05f, 0.9f}, {0.4f, 0, 0.8f}, {0.02f, 0.004f, 0.06f});
 }
 
+// Budget: added 5 times (scene 5's six shell copies around the camera, lit at most 0.84).
+// Orange and green rings on a warm dark ground, with no blue to make white.
 image draw_interfr2() {
-    return moire(28, 31, 0.5f, 0.5f, 0.62f, 0.41f, {1, 0.55f, 0.1f}, {0.2f, 1, 0.5f});
+    return moire(28, 31, 0.5f, 0.5f, 0.62f, 0.41f, {0.8f, 0.3f, 0.01f}, {0.08f, 0.7f, 0.12f}, {0.03f, 0.015f, 0.005f});
 }
 
 // Isometric cubes in a stack that repeats with the picture: 8 columns, 10 rows of hexagons.
+// Budget: opaque as scene 7's warped backdrop with the stepping overlay (0.3) added, added as
+// the overlays of scenes 6, 7 and 14, and opaque on scene 13's boxes with a soft glow of 0.4
+// of them: 3 layers. Saturated faces; lit faces and seams brightened in their own colour, so
+// no seam mixes two colours towards grey.
 image draw_3dstylee() {
     image img = make_image(512, 512);
     const int cols = 8, rows = 10;
@@ -259,15 +336,18 @@ image draw_3dstylee() {
         }
         float line = std::fmax(1 - smoothstep(0.0f, 0.03f, seam), smoothstep(0.47f, 0.5f, rim));
         int mod = ((brow % 2) + 2) % 2;
-        rgb base = mod ? rgb{0.25f, 0.55f, 1} : rgb{0.9f, 0.35f, 0.85f};
+        rgb base = mod ? rgb{0.15f, 0.45f, 1} : rgb{0.95f, 0.22f, 0.8f};
         float shadeval = face == 0 ? 1.0f : face == 1 ? 0.55f : 0.25f;
-        rgb c = base * shadeval + rgb{1, 1, 1} * (face == 0 ? 0.25f * (1 - 2 * std::sqrt(best)) : 0.0f);
-        return mix(c, rgb{1, 0.95f, 0.8f}, line * 0.9f);
+        rgb c = base * (shadeval + (face == 0 ? 0.25f * (1 - 2 * std::sqrt(best)) : 0.0f));
+        return mix(c, base * 1.4f, line * 0.9f);
     });
     return img;
 }
 
 // Colour plasma from whole waves of the picture, so it repeats; banded by a palette.
+// Budget: opaque as scene 11's swirling backdrop at 0.75 grey with the strips (0.3, twice)
+// added, and as the strips of scene 12: 1.4 layers. Its three channels run a third of a
+// cycle apart, so the weakest stays low.
 image draw_vepsor() {
     image img = make_image(512, 512);
     shade(img, 2, [](float u, float v) {

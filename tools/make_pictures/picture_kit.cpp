@@ -198,6 +198,10 @@ bool write_jpeg(const std::string &path, const image &img, int quality) {
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
+    // Full-resolution colour: the pictures' highlights are thin saturated lines and single
+    // texels, which halved chroma would wash out towards grey (and so towards white when a
+    // scene adds them up).
+    for (int c = 0; c < 3; c++) info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
     info.dct_method = JDCT_ISLOW;  // the exact integer transform: same bytes everywhere
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {

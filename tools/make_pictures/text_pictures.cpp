@@ -45,6 +45,8 @@ static image band_sheet(const band *bands, int count, rgb ink, rgb glow) {
 }
 
 // The first title sheet: the name, three short lines, and the tag line in two rows.
+// Budget: the title lines of scene 1, smeared ten times at a tenth each and streaked: white
+// on purpose, for the moments they hold.
 image draw_tulmix() {
     const band bands[] = {
         {0, 0.25f, "TARSIPEL", font_sans_bold, 0.6f},
@@ -58,6 +60,7 @@ image draw_tulmix() {
 }
 
 // The second title sheet. Bands 0.5 to 1 read as one phrase; the opening shows it twice.
+// Budget: as the first sheet (scenes 1 and 2 smear and streak it): white on purpose.
 image draw_qe2rin() {
     const band bands[] = {
         {0, 0.125f, "ONE PROGRAM", font_sans_bold, 0.45f},
@@ -88,6 +91,7 @@ static image atlas(const cell *cells) {
 }
 
 // Cells 0 to 15: the first two card screens of the opening.
+// Budget: each card added once over scene 1's chamber: 1 layer, light text.
 image draw_alkutxt() {
     const cell cells[16] = {
         {"THIS", 0.41f}, {"IS TARSIPEL", 0.95f},                                       // screen 1
@@ -101,6 +105,7 @@ image draw_alkutxt() {
 }
 
 // Cells 16 to 21: the third opening screen; 22 and 23 are never shown; 24 to 31: the close.
+// Budget: each card added once, over scene 1's chamber or scene 18's picture: 1 layer.
 image draw_alkutxt2() {
     const cell cells[16] = {
         {"NOW SIT", 0.75f}, {"BACK", 0.95f}, {"AND", 0.42f}, {"ENJOY", 0.95f},
@@ -112,6 +117,8 @@ image draw_alkutxt2() {
 }
 
 // Twelve bands, one greeting each; the scene shows bands 0 to 10 one after another.
+// Budget: multiplies: scene 9 darkens the frame by one minus a fifth of it, twenty times
+// over, so it can only darken; white text gives the darkest smear.
 image draw_greetmap() {
     const char *greets[12] = {"MESA", "FREEGLUT", "LIBJPEG-TURBO", "SDL", "MPG123", "LAME",
                               "FREETYPE", "GCC", "CMAKE", "DEBIAN", "X.ORG", "GOOGLETEST"};
@@ -128,6 +135,9 @@ image draw_greetmap() {
 
 // Small monospace code and hex filling the sheet; lines wrap round the width and the line
 // pitch divides the height, so the sheet tiles.
+// Budget: added 3 times (scene 1's three fragments at full strength may overlap; the text
+// overlays add it at 0.3 to 0.5 over finished frames). Thin lines of text, so their
+// overlaps stay small.
 image draw_text1() {
     const char *snippets[] = {
         "for (i = 0; i < 16384; i++) v = clamp((r >> 7) * 4 - 256);",

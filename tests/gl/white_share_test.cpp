@@ -1,0 +1,59 @@
+// No scene is blown out to white: at the sampled times at most 8 % of a frame's pixels are
+// pure white (every channel 250 or more). Pictures that scenes add many times over are drawn
+// dark with narrow highlights for this (tools/make_pictures/). Each frame is drawn after the
+// 60 fps frames of a short span before it (default 1/32 pattern), as a real run would have
+// drawn them: enough for the mirror copy and the glow filters; a row for an effect with a
+// longer memory (the warp's easing, the trails) gives a longer span.
+//
+// The table leaves out the flashes (the quarter beat after each flash peak, and the whole of
+// scene 2's sixteenth-note flashes from local time 1.875) and the white title lines of the
+// opening (up to 3.65 and from 7.625, and scene 2 up to 0.2); a time is picked in the calm
+// part of the beat rather than the limit loosened. Scenes still being written clear to black
+// here; their rows join the table as they are built.
+#include "shell/startup.h"
+#include "shell/warm_up.h"
+#include "tests/support/gl_test.h"
+#include <cstdio>
+#include <gtest/gtest.h>
+
+struct white_sample { float time; const char *what; double warm_up = 1 / 32.0; };
+
+// Demo times by scene; each lies outside the quarter beat after a flash peak.
+static const white_sample samples[] = {
+    // 1: smoke chamber, cards and fragments (titles up to 3.65 and from 7.625 left out)
+    {3.8f, "smoke chamber"}, {4.7f, "first cards"}, {5.6f, "second cards"}, {6.3f, "fragments"},
+    {6.9f, "third cards"}, {7.4f, "before the noise"},
+    // 2: box cube (flashes every 1/16, then 1/32 pattern; all flash from 9.875)
+    {8.3f, "box cube"}, {8.55f, "box cube"}, {8.8f, "box cube"}, {9.05f, "box cube, overlay in"},
+    {9.3f, "box cube, overlay"}, {9.55f, "box cube, overlay"}, {9.8f, "box cube, overlay"},
+    // 3: corridor over a picture
+    {10.0f, "corridor, one texel"}, {10.3f, "corridor"}, {10.6f, "corridor"}, {10.97f, "corridor"},
+    {11.22f, "corridor, window opens"}, {11.47f, "corridor, dark rings"},
+    // 4: lattice and logo
+    {11.72f, "lattice fly-in"}, {12.3f, "lattice orbit"}, {12.72f, "lattice orbit"},
+    {13.1f, "lattice orbit"}, {13.5f, "lattice fading"}, {13.85f, "logo leaving"},
+    // 5: spiked ball and crosshair
+    {14.05f, "spines flying in"}, {14.3f, "spiked ball"}, {14.55f, "spiked ball"},
+    {14.72f, "ball densest"}, {14.8f, "ball densest"}, {14.85f, "ball densest"},
+    {15.05f, "spiked ball"}, {15.3f, "spiked ball"}, {15.55f, "spiked ball"},
+    {15.8f, "spiked ball"}, {15.97f, "spines flying out"},
+    // 6: mirror room
+    {16.1f, "mirror room"}, {16.47f, "mirror room"}, {16.8f, "mirror room"},
+    {17.22f, "mirror room"}, {17.6f, "mirror room"}, {17.9f, "mirror room, zoom"},
+};
+
+static double white_share(const image &rgb) {
+    size_t white = 0;
+    for (size_t i = 0; i < rgb.size(); i += 3) white += rgb[i] >= 250 && rgb[i + 1] >= 250 && rgb[i + 2] >= 250;
+    return (double)white / (rgb.size() / 3);
+}
+
+TEST(white_share, no_scene_is_blown_out_between_flashes) {
+    load_assets();
+    for (const white_sample &s : samples) {
+        warm_up_to(s.time, s.warm_up);
+        double share = white_share(render_at(s.time));
+        printf("%6.2f  %5.2f %%  %s\n", s.time, 100 * share, s.what);
+        EXPECT_LE(share, 0.08) << "demo time " << s.time << " (" << s.what << ")";
+    }
+}
