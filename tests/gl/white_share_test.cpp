@@ -40,6 +40,16 @@ static const white_sample samples[] = {
     // 6: mirror room
     {16.1f, "mirror room"}, {16.47f, "mirror room"}, {16.8f, "mirror room"},
     {17.22f, "mirror room"}, {17.6f, "mirror room"}, {17.9f, "mirror room, zoom"},
+    // 7: twin meshes over the depth-warped picture (the warp eases in over frames)
+    {18.3f, "warped picture", 0.25}, {18.72f, "twin meshes", 0.25}, {19.1f, "twin meshes", 0.25},
+    {19.5f, "twin meshes", 0.25}, {19.8f, "twin meshes", 0.25}, {19.97f, "lens zoom", 0.25},
+    // 8: bursting mesh
+    {20.3f, "burst"}, {20.6f, "burst"}, {20.97f, "burst"}, {21.3f, "burst"}, {21.6f, "burst"},
+    {21.9f, "after the bursts"},
+    // 9: tumbling shells (trails over the first two patterns), rolling model, greetings
+    {22.5f, "shell trails", 0.25}, {23.5f, "shell trails", 0.25}, {25.0f, "rolling model", 0.25},
+    {25.5f, "rolling model", 0.25}, {28.35f, "greeting", 0.25}, {29.5f, "shells", 0.25},
+    {31.5f, "light fading", 0.25},
 };
 
 static double white_share(const image &rgb) {
