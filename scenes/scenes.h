@@ -19,3 +19,9 @@ void scene_15(float t);
 void scene_16(float t);
 void scene_17(float t);
 void scene_18(float t);
+
+// The two scrolling strips of the "vepsor" picture over the left quarter of the screen, in the
+// current colour, for local time t and cut k (scenes 11 and 12). The picture lies turned a
+// quarter: its first coordinate runs down the screen. Binds the picture and draws into the
+// caller's state and matrices.
+void draw_picture_strips(float t, int k);
