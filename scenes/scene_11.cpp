@@ -15,22 +15,30 @@
 
 static const double pi = 3.14159265358979323846;
 
-void draw_picture_strips(float t, int k) {
-    float u0 = (float)(0.77 * k + 0.5 * t), u1 = (float)(0.77 * k + 0.5 * t + 0.5);
-    float w0 = (float)(-0.4 * t - 0.77 * k), w1 = (float)(-0.4 * t - 0.77 * k + 0.5);
+// One strip over the left quarter, the picture's first coordinate a0..a1 down the screen and
+// its second v0..v1 across.
+static void draw_strip(float a0, float a1, float v0, float v1) {
+    glBegin(GL_POLYGON);
+    glTexCoord2f(a0, v0); glVertex2f(0, 0);
+    glTexCoord2f(a0, v1); glVertex2f(0.25, 0);
+    glTexCoord2f(a1, v1); glVertex2f(0.25, 1);
+    glTexCoord2f(a1, v0); glVertex2f(0, 1);
+    glEnd();
+}
+
+void draw_picture_strips(float t, int k, float grey) {
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    disable_texture_generation();
+    load_texture_identity();
+    load_screen_ortho_y_down();
+    glColor3f(grey, grey, grey);
     glBindTexture(GL_TEXTURE_2D, tex_vepsor);
-    glBegin(GL_POLYGON);
-    glTexCoord2f(u0, 0);   glVertex2f(0, 0);
-    glTexCoord2f(u0, 0.5); glVertex2f(0.25, 0);
-    glTexCoord2f(u1, 0.5); glVertex2f(0.25, 1);
-    glTexCoord2f(u1, 0);   glVertex2f(0, 1);
-    glEnd();
-    glBegin(GL_POLYGON);
-    glTexCoord2f(w0, 0.5); glVertex2f(0, 0);
-    glTexCoord2f(w0, 1);   glVertex2f(0.25, 0);
-    glTexCoord2f(w1, 1);   glVertex2f(0.25, 1);
-    glTexCoord2f(w1, 0.5); glVertex2f(0, 1);
-    glEnd();
+    double u0 = 0.77 * k + 0.5 * t, w0 = -0.4 * t - 0.77 * k;
+    draw_strip((float)u0, (float)(u0 + 0.5), 0, 0.5f);  // scrolls forward
+    draw_strip((float)w0, (float)(w0 + 0.5), 0.5f, 1);  // and back, more slowly
 }
 
 // The environment repeats twice and slides sideways; the camera of cut k; the slow turn.
@@ -89,15 +97,6 @@ void scene_11(float t) {
 
     glow_add_soft(0.25f);
 
-    // The strips do not fade with the rest.
     glColor3f(1, 1, 1);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-    disable_texture_generation();
-    load_texture_identity();
-    load_screen_ortho_y_down();
-    glColor3f(0.3f, 0.3f, 0.3f);
-    draw_picture_strips(t, k);
+    draw_picture_strips(t, k, 0.3f);  // the strips do not fade with the rest
 }

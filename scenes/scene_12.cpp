@@ -121,14 +121,5 @@ void scene_12(float t) {
 
     glow_add_sharp(0.4f);
 
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-    disable_texture_generation();
-    load_texture_identity();
-    load_screen_ortho_y_down();
-    float g = t < 1.7 ? 0.3f : (float)(0.3 - (t - 1.7));
-    glColor3f(g, g, g);
-    draw_picture_strips(t, k);
+    draw_picture_strips(t, k, t < 1.7 ? 0.3f : (float)(0.3 - (t - 1.7)));  // fading at the end
 }

@@ -20,8 +20,9 @@ void scene_16(float t);
 void scene_17(float t);
 void scene_18(float t);
 
-// The two scrolling strips of the "vepsor" picture over the left quarter of the screen, in the
-// current colour, for local time t and cut k (scenes 11 and 12). The picture lies turned a
-// quarter: its first coordinate runs down the screen. Binds the picture and draws into the
-// caller's state and matrices.
-void draw_picture_strips(float t, int k);
+// The two scrolling strips of the "vepsor" picture, added at grey over the left quarter of
+// the screen for local time t and cut k (scenes 11 and 12); each jumps by 0.77 at a cut. The
+// picture lies turned a quarter: its first coordinate runs down the screen. Leaves culling,
+// depth test and texture generation off, blending (GL_ONE, GL_ONE) on, the texture matrix
+// identity and the screen ortho (y down) loaded.
+void draw_picture_strips(float t, int k, float grey);
