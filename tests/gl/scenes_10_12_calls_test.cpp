@@ -20,10 +20,11 @@ static matrix current(GLenum which) {
     glGetFloatv(which, m.data());
     return m;
 }
-static std::array<float, 4> current_colour() {
-    std::array<float, 4> c;
-    glGetFloatv(GL_CURRENT_COLOR, c.data());
-    return c;
+// The current colour's grey level; not a number when it is not a grey.
+static float current_grey() {
+    float c[4];
+    glGetFloatv(GL_CURRENT_COLOR, c);
+    return c[0] == c[1] && c[1] == c[2] ? c[0] : NAN;
 }
 static GLint bound_texture() {
     GLint name;
@@ -32,7 +33,8 @@ static GLint bound_texture() {
 }
 
 struct list_call { GLuint list; matrix modelview; float grey; int viewport_width; };
-struct polygon { matrix modelview, texture; float grey; std::vector<std::array<float, 3>> corners; };
+// The corners as (x, y, z, s, v): position and the texture coordinate given before it.
+struct polygon { matrix modelview, texture; float grey; std::vector<std::array<float, 5>> corners; };
 struct warp_call { float time; GLuint texture; float level; };
 struct flash_call { float t, rate, peak; };
 
@@ -44,25 +46,31 @@ static std::vector<float> soft, sharp;
 static std::vector<matrix> sharp_texture_matrices;
 static int captures;
 static bool in_tube_polygon, draw_warp = true;
+static float texcoord[2];
 
 extern "C" void __real_glCallList(GLuint);
 extern "C" void __wrap_glCallList(GLuint list) {
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
-    lists.push_back({list, current(GL_MODELVIEW_MATRIX), current_colour()[0], viewport[2]});
+    lists.push_back({list, current(GL_MODELVIEW_MATRIX), current_grey(), viewport[2]});
     __real_glCallList(list);
 }
 extern "C" void __real_glBegin(GLenum);
 extern "C" void __wrap_glBegin(GLenum mode) {
     in_tube_polygon = mode == GL_POLYGON && tex_blueenvi && bound_texture() == (GLint)tex_blueenvi;
     if (in_tube_polygon)
-        tube.push_back({current(GL_MODELVIEW_MATRIX), current(GL_TEXTURE_MATRIX), current_colour()[0], {}});
+        tube.push_back({current(GL_MODELVIEW_MATRIX), current(GL_TEXTURE_MATRIX), current_grey(), {}});
     __real_glBegin(mode);
 }
+extern "C" void __real_glTexCoord2f(GLfloat, GLfloat);
+extern "C" void __wrap_glTexCoord2f(GLfloat s, GLfloat v) {
+    texcoord[0] = s, texcoord[1] = v;
+    __real_glTexCoord2f(s, v);
+}
 extern "C" void __real_glVertex3fv(const GLfloat *);
-extern "C" void __wrap_glVertex3fv(const GLfloat *v) {
-    if (in_tube_polygon) tube.back().corners.push_back({v[0], v[1], v[2]});
-    __real_glVertex3fv(v);
+extern "C" void __wrap_glVertex3fv(const GLfloat *p) {
+    if (in_tube_polygon) tube.back().corners.push_back({p[0], p[1], p[2], texcoord[0], texcoord[1]});
+    __real_glVertex3fv(p);
 }
 extern "C" void __real__Z12glow_captureii(int, int);
 extern "C" void __wrap__Z12glow_captureii(int w, int h) {
@@ -207,9 +215,12 @@ TEST_F(scenes_10_12_calls, swirl_scene_cuts_move_camera_and_backdrop_together) {
 
 // The tube: 31 bands of 32 quads, one polygon each, on rings of radius 5 from z = -48 to 45,
 // with the mesh's spin and lift turned a quarter about x, the picture turned a quarter, and
-// that texture matrix still set when the glow is added. Its grey rises to 0.5 by 0.25.
+// that texture matrix still set when the glow is added. Its grey rises to 0.5 by 0.25. The
+// picture goes once round the tube (s = angle step / 32, the ring closing at s = 1, not 0)
+// and once along it (v = ring / 32).
 TEST_F(scenes_10_12_calls, tube_is_992_quads_turned_with_the_mesh) {
-    const struct { float t, grey, lift; } cases[] = {{0, 0, 0.5f}, {0.1f, 0.2f, 0.5f}, {0.3f, 0.5f, 0.5f},
+    const struct { float t, grey, lift; } cases[] = {{0, 0, 0.5f}, {0.1f, 0.2f, 0.5f}, {0.24f, 0.48f, 0.5f},
+                                                    {0.3f, 0.5f, 0.5f},
                                                     {1.75f, 0.5f, -0.5f}, {1.8f, 0.5f, -3.79982f}};
     matrix quarter_turn = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     for (const auto &c : cases) {
@@ -235,13 +246,23 @@ TEST_F(scenes_10_12_calls, tube_is_992_quads_turned_with_the_mesh) {
         expect_near(tube[0].texture, quarter_turn, 1e-6f);
         EXPECT_NEAR(tube[0].grey, c.grey, 1e-6) << c.t;
         float z_low = 1e9f, z_high = -1e9f;
+        int off_ring = 0, off_picture = 0, wide = 0;
         for (const polygon &quad : tube) {
             ASSERT_EQ(quad.corners.size(), 4u);
+            float s_low = 2, s_high = -1;
             for (const auto &p : quad.corners) {
-                EXPECT_NEAR(std::hypot(p[0], p[1]), 5, 1e-5);
+                off_ring += std::fabs(std::hypot(p[0], p[1]) - 5) > 1e-5;
                 z_low = std::min(z_low, p[2]), z_high = std::max(z_high, p[2]);
+                double step = std::atan2(p[0], p[1]) * 16 / 3.14159265358979;
+                off_picture += std::fabs(std::fmod(32 * p[3], 32) - std::fmod(step + 32, 32)) > 1e-3 ||
+                               std::fabs(32 * p[4] - (p[2] / 3 + 16)) > 1e-5;
+                s_low = std::min(s_low, p[3]), s_high = std::max(s_high, p[3]);
             }
+            wide += std::fabs(s_high - s_low - 1 / 32.0f) > 1e-6;
         }
+        EXPECT_EQ(off_ring, 0);
+        EXPECT_EQ(off_picture, 0);
+        EXPECT_EQ(wide, 0);
         EXPECT_EQ(z_low, -48);
         EXPECT_EQ(z_high, 45);
         ASSERT_EQ(sharp.size(), 1u);
