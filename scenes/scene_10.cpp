@@ -14,7 +14,8 @@
 #include <cmath>
 
 // The fixed camera, the tumble and the mesh; both passes draw it the same way. At t = 0 the
-// axis is the zero vector: the turn is then skipped, and the mesh is black anyway.
+// axis is the zero vector; whatever GL makes of that turn, the mesh is black then and adds
+// nothing.
 static void draw_tumbling_mesh(float t) {
     load_texture_identity();
     load_perspective(100, 0.1, 100);
