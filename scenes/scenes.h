@@ -19,3 +19,10 @@ void scene_15(float t);
 void scene_16(float t);
 void scene_17(float t);
 void scene_18(float t);
+
+// The two scrolling strips of the "vepsor" picture, added at grey over the left quarter of
+// the screen for local time t and cut k (scenes 11 and 12); each jumps by 0.77 at a cut. The
+// picture lies turned a quarter: its first coordinate runs down the screen. Leaves culling,
+// depth test and texture generation off, blending (GL_ONE, GL_ONE) on, the texture matrix
+// identity and the screen ortho (y down) loaded.
+void draw_picture_strips(float t, int k, float grey);

@@ -5,9 +5,6 @@
 
 static void clear_only() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
 
-void scene_10(float) { clear_only(); }
-void scene_11(float) { clear_only(); }
-void scene_12(float) { clear_only(); }
 void scene_13(float) { clear_only(); }
 void scene_14(float) { clear_only(); }
 void scene_15(float) { clear_only(); }

@@ -29,6 +29,9 @@ static const scene_row frame_times[] = {
     {scene_07, "scene_07", {18.3f, 18.6f, 19.5f, 19.95f}},
     {scene_08, "scene_08", {20.1f, 20.3f, 21.1f, 21.95f}},
     {scene_09, "scene_09", {22.05f, 24.5f, 27.55f, 31.9f}},
+    {scene_10, "scene_10", {32.0f, 33.5f, 34.0f, 35.3f}},
+    {scene_11, "scene_11", {36.3f, 36.8f, 37.6f, 37.95f}},
+    {scene_12, "scene_12", {38.2f, 39.0f, 39.7f}},
 };
 
 struct frame_case { scene_entry scene; const char *name; float time; };

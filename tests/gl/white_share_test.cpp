@@ -50,6 +50,13 @@ static const white_sample samples[] = {
     {22.5f, "shell trails", 0.25}, {23.5f, "shell trails", 0.25}, {25.0f, "rolling model", 0.25},
     {25.5f, "rolling model", 0.25}, {28.35f, "greeting", 0.25}, {29.5f, "shells", 0.25},
     {31.5f, "light fading", 0.25},
+    // 10: the glow mesh over the shells, then alone from 34 (its flash to 34.25 left out)
+    {32.5f, "mesh over shells", 0.25}, {33.5f, "mesh over shells", 0.25}, {33.9f, "mesh over shells", 0.25},
+    {34.6f, "glow mesh"}, {35.3f, "glow mesh"}, {35.9f, "glow mesh"},
+    // 11: mesh over the swirl
+    {36.2f, "swirl"}, {36.7f, "swirl"}, {37.2f, "swirl"}, {37.7f, "swirl fading"}, {37.95f, "strips"},
+    // 12: mesh in the tube
+    {38.1f, "tube"}, {38.6f, "tube"}, {39.1f, "tube"}, {39.4f, "tube"}, {39.8f, "leaving"},
 };
 
 static double white_share(const image &rgb) {
