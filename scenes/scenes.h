@@ -19,3 +19,7 @@ void scene_15(float t);
 void scene_16(float t);
 void scene_17(float t);
 void scene_18(float t);
+
+// The closing scene's glow points: the vertices of mesh_10, lit near the shell of radius r,
+// times brightness b. Public for the benchmark that times this pass alone.
+void draw_glow_points(float r, float b);

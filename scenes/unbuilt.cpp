@@ -14,6 +14,3 @@ void scene_12(float) { clear_only(); }
 void scene_13(float) { clear_only(); }
 void scene_14(float) { clear_only(); }
 void scene_15(float) { clear_only(); }
-void scene_16(float) { clear_only(); }
-void scene_17(float) { clear_only(); }
-void scene_18(float) { clear_only(); }
