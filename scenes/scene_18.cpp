@@ -47,6 +47,21 @@ void draw_glow_points(float r, float b) {
     glEnd();
 }
 
+// The mesh is added, sphere-mapped, without lighting or the depth test; the glow pass culls
+// its back faces, the main pass shows both sides.
+static void set_mesh_state(bool cull_back_faces) {
+    glDisable(GL_LIGHTING);
+    if (cull_back_faces) glEnable(GL_CULL_FACE);
+    else glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glEnable(GL_NORMALIZE);
+    glShadeModel(GL_SMOOTH);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    enable_sphere_map();
+}
+
 // Texture matrix identity, the wide lens and the eye looking past the mesh, then its tumble.
 static void load_mesh_transform(float angle, float ax, float ay, float az) {
     load_texture_identity();
@@ -68,15 +83,7 @@ void scene_18(float t) {
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glColor3f(b, b, b);
-    glDisable(GL_LIGHTING);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-    glEnable(GL_NORMALIZE);
-    glShadeModel(GL_SMOOTH);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_TEXTURE_2D);
-    enable_sphere_map();
+    set_mesh_state(true);
 
     // Glow pass: the mesh, then its vertices lit near the shell.
     glViewport(0, 0, 128, 128);
@@ -93,15 +100,7 @@ void scene_18(float t) {
     glViewport(0, 0, 640, 480);
 
     // Main pass: the mesh alone, both sides.
-    glDisable(GL_LIGHTING);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-    glEnable(GL_NORMALIZE);
-    glShadeModel(GL_SMOOTH);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_TEXTURE_2D);
-    enable_sphere_map();
+    set_mesh_state(false);
     load_mesh_transform(angle, ax, ay, az);
     glBindTexture(GL_TEXTURE_2D, tex_crysenvi);
     glCallList(mesh_10);
