@@ -26,3 +26,7 @@ void scene_18(float t);
 // depth test and texture generation off, blending (GL_ONE, GL_ONE) on, the texture matrix
 // identity and the screen ortho (y down) loaded.
 void draw_picture_strips(float t, int k, float grey);
+
+// The closing scene's glow points: the vertices of mesh_10, lit near the shell of radius r,
+// times brightness b. Public for the benchmark that times this pass alone.
+void draw_glow_points(float r, float b);

@@ -8,6 +8,3 @@ static void clear_only() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
 void scene_13(float) { clear_only(); }
 void scene_14(float) { clear_only(); }
 void scene_15(float) { clear_only(); }
-void scene_16(float) { clear_only(); }
-void scene_17(float) { clear_only(); }
-void scene_18(float) { clear_only(); }

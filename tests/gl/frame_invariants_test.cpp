@@ -32,6 +32,9 @@ static const scene_row frame_times[] = {
     {scene_10, "scene_10", {32.0f, 33.5f, 34.0f, 35.3f}},
     {scene_11, "scene_11", {36.3f, 36.8f, 37.6f, 37.95f}},
     {scene_12, "scene_12", {38.2f, 39.0f, 39.7f}},
+    {scene_16, "scene_16", {48.3f, 49.1f, 49.75f}},
+    {scene_17, "scene_17", {50.3f, 51.1f, 51.65f}},
+    {scene_18, "scene_18", {52.1f, 52.6f, 53.5f, 54.15f}},
 };
 
 struct frame_case { scene_entry scene; const char *name; float time; };

@@ -4,7 +4,9 @@
 #include "assets/textures.h"
 #include "fx/gl_setup.h"
 #include "fx/glow.h"
+#include "fx/gl_setup.h"
 #include "fx/procedural.h"
+#include "scenes/scenes.h"
 #include "shell/gl.h"
 #include <benchmark/benchmark.h>
 #include <vector>
@@ -46,6 +48,14 @@ static void glow_add_soft_case() { glow_add_soft(0.5f); }
 static void glow_add_sharp_case() { glow_add_sharp(1); }
 static void noise_overlay_case() { noise_overlay(1, 0.5f); }
 static void plasma_overlay_case() { plasma_overlay(3.3f); }
+// The closing scene's 26,850 smooth points alone, into the glow corner through its lens.
+static void glow_points_case() {
+    glViewport(0, 0, 128, 128);
+    glEnable(GL_BLEND);
+    load_perspective(90, 0.1, 100);
+    gluLookAt(0, 0, -1.5, -1, -0.5, 0, 0, 1, 0);
+    draw_glow_points(1.5f, 1);
+}
 
 void register_fx_benchmarks(bool with_gl) {
     benchmark::RegisterBenchmark("render_plasma", render_plasma_bench)
@@ -58,6 +68,7 @@ void register_fx_benchmarks(bool with_gl) {
         {"gl/glow_add_sharp", gl_bench<glow_add_sharp_case>},
         {"gl/noise_overlay", gl_bench<noise_overlay_case>},
         {"gl/plasma_overlay", gl_bench<plasma_overlay_case>},
+        {"gl/glow_points", gl_bench<glow_points_case>},
     };
     // Real time includes the rasteriser's threads; CPU time is this thread's alone.
     for (const auto &c : cases)

@@ -1,0 +1,125 @@
+// Closing scene (patterns 52 to 54.5, the end of the show).
+//
+// mesh_10, sphere-mapped with the crystal picture and added to the screen, tumbles off-centre.
+// Its glow comes from the mesh and from its own vertices drawn as points, dark but for a
+// shell that sweeps out from the centre, slowly at first, then ever faster. The closing
+// picture is added over everything, eight lines of closing text come up one after another
+// and leave together at t = 1, and from t = 2 all of it fades to black within a quarter
+// pattern and stays black until the demo ends.
+#include "assets/meshes.h"
+#include "assets/textures.h"
+#include "fx/gl_setup.h"
+#include "fx/glow.h"
+#include "fx/text_cards.h"
+#include "scenes/scenes.h"
+#include "shell/gl.h"
+#include <cmath>
+
+// The closing lines, in drawing order: each while from <= t < 1, growing from t - offset.
+// The window edges are doubles: the float time 0.35f lies below 0.35, so that line waits.
+struct closing_line { double from, offset; int index; float left, top; };
+
+static const closing_line closing_lines[] = {
+    {0.25, 0.2, 24, 0.75f, 0.2f},  {0.35, 0.2, 25, 0.73f, 0.3f},
+    {0.45, 0.35, 26, 0.71f, 0.4f}, {0.5, 0.35, 27, 0.78f, 0.4f},
+    {0.53, 0.46, 28, 0.72f, 0.5f}, {0.57, 0.48, 29, 0.79f, 0.5f},
+    {0.75, 0.75, 30, 0.7f, 0.6f},  {0.8, 0.75, 31, 0.81f, 0.6f},
+};
+
+// The vertices of mesh_10 as points at their drawn size (0.02 of the stored units), each
+// lit by its closeness to the shell of radius r: a = 1 - 2 |r - |p||, 0 below zero, times b.
+// Replaces the frame under them (with smoothed edges), so the dark ones dim the glow.
+void draw_glow_points(float r, float b) {
+    glDisable(GL_TEXTURE_2D);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_POINT_SMOOTH);
+    glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
+    glPointSize(4);
+    glBegin(GL_POINTS);
+    const float *v = mesh_10_vertices, *end = mesh_10_vertices + 3 * mesh_10_vertex_count;
+    for (; v < end; v += 3) {
+        float p[3] = {0.02f * v[0], 0.02f * v[1], 0.02f * v[2]};
+        float a = 1 - 2 * std::fabs(r - std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));
+        if (a < 0) a = 0;
+        glColor3f(a * b, a * b, a * b);
+        glVertex3fv(p);
+    }
+    glEnd();
+}
+
+// The mesh is added, sphere-mapped, without lighting or the depth test; the glow pass culls
+// its back faces, the main pass shows both sides.
+static void set_mesh_state(bool cull_back_faces) {
+    glDisable(GL_LIGHTING);
+    if (cull_back_faces) glEnable(GL_CULL_FACE);
+    else glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glEnable(GL_NORMALIZE);
+    glShadeModel(GL_SMOOTH);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    enable_sphere_map();
+}
+
+// Texture matrix identity, the wide lens and the eye looking past the mesh, then its tumble.
+static void load_mesh_transform(float angle, float ax, float ay, float az) {
+    load_texture_identity();
+    load_perspective(90, 0.1, 100);
+    gluLookAt(0, 0, -1.5, -1, -0.5, 0, 0, 1, 0);
+    glRotatef(angle, ax, ay, az);
+}
+
+void scene_18(float t) {
+    // Brightness: 1, then down to 0 over t = 2 to 2.25, where it stays.
+    float b = t < 2 ? 1 : 1 - 4 * (t - 2);
+    if (b < 0) b = 0;
+    // The shell radius: the sixth power makes it restart ever more often (120 times by t = 2).
+    float r = (float)(3 * std::fmod(std::pow((t - 0.33) * 1.33, 6), 1.0));
+    float angle = 90 * t;
+    float ax = (float)std::sin(1.638 * t), ay = (float)std::sin(2.123 * t), az = (float)std::sin(1.279 * t);
+
+    glClearDepth(1);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor3f(b, b, b);
+    set_mesh_state(true);
+
+    // Glow pass: the mesh, then its vertices lit near the shell.
+    glViewport(0, 0, 128, 128);
+    load_mesh_transform(angle, ax, ay, az);
+    glBindTexture(GL_TEXTURE_2D, tex_crysenvi);
+    glCallList(mesh_10);
+    draw_glow_points(r, b);
+    glow_capture(128, 128);
+
+    glClearDepth(1);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor3f(b, b, b);
+    glViewport(0, 0, 640, 480);
+
+    // Main pass: the mesh alone, both sides.
+    set_mesh_state(false);
+    load_mesh_transform(angle, ax, ay, az);
+    glBindTexture(GL_TEXTURE_2D, tex_crysenvi);
+    glCallList(mesh_10);
+
+    glow_add_soft(0.5f);
+
+    // The closing picture over the whole screen, upright.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glEnable(GL_TEXTURE_2D);
+    load_texture_identity();
+    load_screen_ortho_y_down();
+    disable_texture_generation();
+    glBindTexture(GL_TEXTURE_2D, tex_loppu);
+    glColor3f(b, b, b);
+    draw_screen_quad_textured(1, 1);
+
+    for (const closing_line &line : closing_lines)
+        if (line.from <= t && t < 1) text_card((float)(t - line.offset), line.index, line.left, line.top);
+}
