@@ -11,9 +11,6 @@ void scene_09(float) { clear_only(); }
 void scene_10(float) { clear_only(); }
 void scene_11(float) { clear_only(); }
 void scene_12(float) { clear_only(); }
-void scene_13(float) { clear_only(); }
-void scene_14(float) { clear_only(); }
-void scene_15(float) { clear_only(); }
 void scene_16(float) { clear_only(); }
 void scene_17(float) { clear_only(); }
 void scene_18(float) { clear_only(); }
