@@ -1,9 +1,55 @@
 #include "shell/warm_up.h"
+#include "assets/textures.h"
+#include "shell/gl.h"
 #include "shell/timeline.h"
 #include <algorithm>
 #include <cmath>
 
 static const double warm_up_span = 0.25;
+
+// Texture parameters that toolkit helpers set on shared textures and nobody sets back: as
+// the texture library makes them, then with the demo time of the first frame in the show
+// that sets them (after the call's conditions in its scene). A later row overrides earlier
+// ones for the same texture.
+struct carried_parameters {
+    double from;
+    GLuint *texture;
+    GLint wrap;    // 0: left alone
+    GLint filter;  // both minification and magnification
+};
+static const carried_parameters carried[] = {
+    {-1, &noise_texture, GL_REPEAT, GL_LINEAR},     // start-up
+    {-1, &glow_texture, GL_REPEAT, GL_LINEAR},
+    {-1, &tex_3dstylee, 0, GL_LINEAR},
+    {-1, &tex_text1, 0, GL_LINEAR},
+    {7.5, &noise_texture, 0, GL_NEAREST},           // noise_overlay: scene 1 from t = 7.5, scene 2
+    {12.0, &glow_texture, GL_CLAMP, GL_LINEAR},     // glow_add_soft: scene 4 from t = 0
+    {16.0, &glow_texture, GL_CLAMP, GL_NEAREST},    // glow_add_sharp: scene 6
+    {16.0, &tex_3dstylee, 0, GL_NEAREST},           // style_steps: scenes 6, 7; style_steps_tinted: 14
+    {34.0, &glow_texture, GL_CLAMP, GL_LINEAR},     // glow_add_soft: scene 10 from t = 2, scene 11
+    {38.0, &glow_texture, GL_CLAMP, GL_NEAREST},    // glow_add_sharp: scene 12
+    {40.0, &glow_texture, GL_CLAMP, GL_LINEAR},     // glow_add_soft, glow_capture_zoom: 13 to 18
+    {44.0, &tex_text1, 0, GL_NEAREST},              // text_steps: scene 15 after t = 0, 17; text_flicker: 16
+};
+
+// The carried parameters as the show has them before its frame at time (0 or later). The
+// binding is put back by hand: an attribute pop would also put back the parameters of the
+// texture that was bound.
+static void bring_about_carried_parameters(double time) {
+    GLint bound;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    for (const carried_parameters &c : carried) {
+        if (!(c.from < time)) continue;
+        glBindTexture(GL_TEXTURE_2D, *c.texture);
+        if (c.wrap) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, c.wrap);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, c.wrap);
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, c.filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, c.filter);
+    }
+    glBindTexture(GL_TEXTURE_2D, bound);
+}
 
 static void render(double time) {
     demo_time = (float)time;
@@ -12,5 +58,6 @@ static void render(double time) {
 
 void warm_up_to(double time) {
     int frames = (int)std::floor(std::min(time, warm_up_span) / show_frame_step);
+    bring_about_carried_parameters(time - frames * show_frame_step);
     for (int k = frames; k >= 1; k--) render(time - k * show_frame_step);
 }
