@@ -15,8 +15,8 @@
 #include <cmath>
 
 // One thin triangle per vertex of mesh_08, pointing along its normal and spinning about it,
-// each a tenth of a turn ahead of the one before.
-static void draw_vertex_spikes(float t) {
+// each a tenth of a turn ahead of the one before. Not static: demo-bench times it alone.
+void draw_vertex_spikes(float t) {
     for (int i = 0; i < mesh_08_vertex_count; i++) {
         const float *v = mesh_08_vertices + 3 * i, *d = mesh_08_normals + 3 * i;
         draw_oriented_triangle((float)(t + 0.1 * i), 0.01f, 0.01f, 0.25f, d[0], d[1], d[2],

@@ -16,6 +16,7 @@
 #include "fx/waves.h"
 #include "scenes/scenes.h"
 #include "shell/gl.h"
+#include <cfloat>
 #include <cmath>
 
 static const double pi = 3.14159265358979323846;
@@ -25,8 +26,8 @@ enum { wobble_corners = mesh_13_triangles * 3 };
 // Deforms mesh_13 for phase w into a local copy and draws it as one triangle list, each
 // triangle with the face_normal of its deformed corners. Negative wave arguments (near the
 // start of the scene) give triangle_wave's negative remainder and push those corners the
-// other way.
-static void draw_wobble_mesh(float w) {
+// other way. Not static: demo-bench times it alone.
+void draw_wobble_mesh(float w) {
     vec4 moved[wobble_corners];
     float wx = 10 * w, wy = 16 * w, wz = 12 * w;
     for (int i = 0; i < wobble_corners; i++) {
@@ -63,6 +64,12 @@ void scene_15(float t) {
     int k = (int)(0.5 + 8 * t);  // toward zero, also below t = 0
     vec4 v = {(float)std::sin(7 * k + 3.02872 * t), (float)std::sin(7 * k + 5.39291 * t),
               (float)std::sin(7 * k + 4.89213 * t), 0};
+    // At t = 0 (k = 0) the three sines vanish together: no direction to normalise. The
+    // camera takes the one it has next to that instant, on the side of t.
+    if (!(vec_dot(&v, &v) >= FLT_MIN)) {
+        float side = t < 0 ? -1.0f : 1.0f;
+        v = {side * 3.02872f, side * 5.39291f, side * 4.89213f, 0};
+    }
     vec_normalize(&v);
     float w = t >= 0 ? (float)(0.1 * std::pow(std::fmod(0.5 + 8 * t, 1.0), 3) - std::trunc(-8 * t)) : 0;
     float lx = t >= 0 ? (float)(0.25 * std::sin(4.918 * t)) : 0;
