@@ -1,5 +1,6 @@
 #include "shell/warm_up.h"
 #include "assets/textures.h"
+#include "fx/warp.h"
 #include "shell/gl.h"
 #include "shell/timeline.h"
 #include <algorithm>
@@ -22,6 +23,8 @@ static const carried_parameters carried[] = {
     {-1, &glow_texture, GL_REPEAT, GL_LINEAR},
     {-1, &tex_3dstylee, 0, GL_LINEAR},
     {-1, &tex_text1, 0, GL_LINEAR},
+    {-1, &plasma_texture, GL_REPEAT, GL_LINEAR},
+    {0, &plasma_texture, GL_CLAMP, GL_LINEAR},      // plasma_overlay's upload: scene 1
     {7.5, &noise_texture, 0, GL_NEAREST},           // noise_overlay: scene 1 from t = 7.5, scene 2
     {12.0, &glow_texture, GL_CLAMP, GL_LINEAR},     // glow_add_soft: scene 4 from t = 0
     {16.0, &glow_texture, GL_CLAMP, GL_NEAREST},    // glow_add_sharp: scene 6
@@ -51,6 +54,27 @@ static void bring_about_carried_parameters(double time) {
     glBindTexture(GL_TEXTURE_2D, bound);
 }
 
+// warp_depth sets the whole grid only during its intro, the first eighth of scene 7 (demo 18
+// to 18.125); afterwards it eases all but the last row and column, which keep what the
+// intro's last frame put there. A start later in the scene, past the warm-up's reach, gets
+// them from that frame of the same 60 fps run, whose frames are the warm-up's, time - k x
+// step, counted further back (drawn aside; the frames after clear it).
+static const double warp_scene_start = 18, warp_intro_end = 18.125, warp_scene_end = 20;
+
+static void bring_about_warp_edges(double time, int frames) {
+    double first = time - frames * show_frame_step;
+    if (first < warp_intro_end || first >= warp_scene_end) return;
+    for (int k = frames + 1;; k++) {
+        float local = (float)(time - k * show_frame_step) - (float)warp_scene_start;  // as scene 7 gets it
+        if (local < 0.125f) {
+            glPushAttrib(0xFFFFF);
+            warp_depth(local);
+            glPopAttrib();
+            return;
+        }
+    }
+}
+
 static void render(double time) {
     demo_time = (float)time;
     draw_frame_saved(demo_time);
@@ -59,5 +83,6 @@ static void render(double time) {
 void warm_up_to(double time) {
     int frames = (int)std::floor(std::min(time, warm_up_span) / show_frame_step);
     bring_about_carried_parameters(time - frames * show_frame_step);
+    bring_about_warp_edges(time, frames);
     for (int k = frames; k >= 1; k--) render(time - k * show_frame_step);
 }

@@ -5,8 +5,9 @@
 // One 60 fps frame, in patterns.
 constexpr double show_frame_step = 139.0 / 960.0 / 60.0;
 
-// First sets the texture parameters that the show's earlier frames leave on shared textures
-// (filters and wraps that toolkit helpers set and nobody sets back), then draws (through
-// draw_frame_saved, setting demo_time) the 60 fps frames of the quarter pattern before time,
-// so effects that carry state from frame to frame look as they do in a real run.
+// Brings a fresh process to where the show is at time: first the state that earlier frames
+// leave for good (the filters and wraps that toolkit helpers set on shared textures and
+// nobody sets back; the warp grid's edges, which only warp_depth's intro writes), then the
+// 60 fps frames of the quarter pattern before time, drawn through draw_frame_saved (setting
+// demo_time), so effects that carry state from frame to frame look as they do in a real run.
 void warm_up_to(double time);
