@@ -19,6 +19,7 @@ int main(int argc, char **argv) {
         fprintf(stderr, "demo-bench: no DISPLAY, GL cases skipped (try xvfb-run -a)\n");
     }
     register_fx_benchmarks(with_gl);
+    register_scene_benchmarks(with_gl);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

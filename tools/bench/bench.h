@@ -3,3 +3,5 @@
 
 // The effects toolkit. CPU cases always; GL cases only with a current GL context.
 void register_fx_benchmarks(bool with_gl);
+// The scenes' heaviest steps, called alone (GL cases only).
+void register_scene_benchmarks(bool with_gl);

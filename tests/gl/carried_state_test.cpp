@@ -1,0 +1,117 @@
+// A frame drawn in a fresh process after warm_up_to equals the frame the show draws when it
+// plays there from an earlier scene: the texture parameters that toolkit helpers leave on
+// shared textures, and the warp grid's edges, are in place before the warm-up frames.
+#include "assets/textures.h"
+#include "fx/warp.h"
+#include "shell/startup.h"
+#include "shell/warm_up.h"
+#include "tests/support/gl_test.h"
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <vector>
+
+class carried_state : public testing::Test {
+protected:
+    static void SetUpTestSuite() { load_assets(); }
+};
+
+// Every texture's parameters as the texture library leaves them at start-up.
+static void restore_loaded_parameters() {
+    auto set = [](GLuint texture, GLint wrap) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    };
+    for (const texture_file &f : texture_file_table) set(*f.handle, f.wrap);
+    for (GLuint t : {noise_texture, glow_texture, plasma_texture}) set(t, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+static const int lead_in_frames = (int)(0.25 / show_frame_step);
+
+// The show from `from` to just before `to`: a frame every step, then the 60 fps frames of
+// the last quarter pattern. Each frame is a function of its time and of what earlier frames
+// left, so the coarse step only leaves out frames that repeat the same calls.
+static void play(double from, double step, double to) {
+    for (double t = from; t < to - lead_in_frames * show_frame_step; t += step) draw_frame_saved((float)t);
+    for (int k = lead_in_frames; k >= 1; k--) draw_frame_saved((float)(to - k * show_frame_step));
+}
+
+// Scene 13's corridor wears the 3dstylee picture with the nearest filtering that scene 6's
+// stepping overlay left on it 22 patterns earlier. This test runs first in its program, so
+// its first frame is a fresh process's.
+TEST_F(carried_state, scene_13_from_a_fresh_start_equals_the_played_show) {
+    const double time = 40.5;
+    warm_up_to(time);
+    image fresh = render_at((float)time);
+    EXPECT_EQ(texture_parameter(tex_3dstylee, GL_TEXTURE_MIN_FILTER), GL_NEAREST);
+
+    restore_loaded_parameters();
+    play(16, 1 / 16.0, time);  // from scene 6 on
+    EXPECT_EQ(render_at((float)time), fresh);
+
+    // The quarter pattern alone does not bring it about: the picture then differs.
+    restore_loaded_parameters();
+    play(time, 1, time);
+    EXPECT_NE(render_at((float)time), fresh);
+}
+
+typedef std::array<GLint, 4> parameters;
+static parameters parameters_of(GLuint texture) {
+    return {texture_parameter(texture, GL_TEXTURE_MIN_FILTER), texture_parameter(texture, GL_TEXTURE_MAG_FILTER),
+            texture_parameter(texture, GL_TEXTURE_WRAP_S), texture_parameter(texture, GL_TEXTURE_WRAP_T)};
+}
+static std::vector<parameters> shared_parameters() {
+    std::vector<parameters> all;
+    for (GLuint t : {noise_texture, glow_texture, plasma_texture, tex_3dstylee, tex_text1}) all.push_back(parameters_of(t));
+    return all;
+}
+
+// At times whose quarter pattern before does not call the helpers that set them, the
+// parameters come from the warm-up's own knowledge of the show; they must be the played show's.
+TEST_F(carried_state, warm_up_leaves_the_parameters_the_played_show_leaves) {
+    const double times[] = {9.0, 15.0, 30.0, 45.0};
+    std::vector<std::vector<parameters>> played;
+    restore_loaded_parameters();
+    double t = 0;
+    for (double time : times) {
+        for (; t < time; t += 1 / 8.0) draw_frame_saved((float)t);
+        played.push_back(shared_parameters());
+    }
+    for (size_t i = 0; i < played.size(); i++) {
+        restore_loaded_parameters();
+        warm_up_to(times[i]);
+        EXPECT_EQ(shared_parameters(), played[i]) << "at " << times[i];
+    }
+}
+
+// Scene 7's warp_depth writes the grid's last row and column only in its intro; a start later
+// in the scene finds there what the intro's last frame left, as a run that called warp_depth
+// on every 60 fps frame from the scene's start does.
+TEST_F(carried_state, warp_grid_edges_keep_the_intro_of_the_same_run) {
+    auto edges = [] {
+        std::vector<float> e;
+        for (int j = 0; j < warp_columns; j++) e.insert(e.end(), warp_grid[20 * warp_columns + j], warp_grid[20 * warp_columns + j] + 2);
+        for (int i = 0; i < warp_rows; i++) e.insert(e.end(), warp_grid[i * warp_columns + 40], warp_grid[i * warp_columns + 40] + 2);
+        return e;
+    };
+    const double time = 19.0;
+    std::memset(warp_grid, 0, sizeof warp_grid);
+    for (int k = (int)((time - 18) / show_frame_step); k >= 1; k--) {
+        float local = (float)(time - k * show_frame_step) - 18.0f;
+        if (local >= 0) {
+            scene_frame frame;
+            warp_depth(local);
+        }
+    }
+    std::vector<float> run = edges();
+    EXPECT_NEAR(run[2 * 40], 1, 0.05);  // the picture's right edge, nearly fully opened
+
+    std::memset(warp_grid, 0, sizeof warp_grid);
+    warm_up_to(time);
+    EXPECT_EQ(edges(), run);
+}
