@@ -48,6 +48,17 @@ int timeline_lookup(float time, scene_call calls[2]) {
     return 0;  // exactly 54.5: nothing is drawn
 }
 
+int scene_number_at(float time) {
+    static const scene_entry scenes[18] = {scene_01, scene_02, scene_03, scene_04, scene_05, scene_06,
+                                           scene_07, scene_08, scene_09, scene_10, scene_11, scene_12,
+                                           scene_13, scene_14, scene_15, scene_16, scene_17, scene_18};
+    scene_call calls[2];
+    int count = timeline_lookup(time, calls);
+    for (int i = 0; count > 0 && i < 18; i++)
+        if (scenes[i] == calls[count - 1].entry) return i + 1;
+    return 0;
+}
+
 const char *gl_error_name(unsigned error) {
     switch (error) {
     case GL_NO_ERROR: return nullptr;

@@ -8,6 +8,9 @@ struct scene_call { scene_entry entry; float local_time; };
 
 // The scene calls for a demo time, in drawing order; returns how many (0, 1 or 2).
 int timeline_lookup(float time, scene_call calls[2]);
+// The number (1 to 18) of the scene a demo time belongs to: the last one drawn (between 32
+// and 34, scene 10); 0 when nothing is drawn.
+int scene_number_at(float time);
 // The name printed for a glGetError result, or nullptr for no error.
 const char *gl_error_name(unsigned error);
 

@@ -58,3 +58,10 @@ TEST(timeline, error_names) {
     for (const auto &c : cases) EXPECT_STREQ(gl_error_name(c.error), c.name) << c.error;
     EXPECT_EQ(gl_error_name(0), nullptr);
 }
+
+TEST(timeline, scene_numbers_for_labels) {
+    const struct { float time; int scene; } cases[] = {
+        {0, 1}, {7.9999f, 1}, {8, 2}, {31.99f, 9}, {32, 10}, {33.9f, 10}, {43.5f, 15}, {54.49f, 18}, {54.5f, 0},
+    };
+    for (const auto &c : cases) EXPECT_EQ(scene_number_at(c.time), c.scene) << c.time;
+}

@@ -195,7 +195,7 @@ static void add_to_sheet(image &sheet, mask &labels, int index, double time) {
             sheet.at(x0 + x, y0 + y) = sum * 0.25f;
         }
     char text[48];
-    snprintf(text, sizeof text, "demo time %.3f", time);
+    snprintf(text, sizeof text, "scene %d, demo time %.3f", scene_number_at((float)time), time);
     draw_text(labels, {font_sans, 15, 1}, text, x0 + 6.0f, y0 + thumb_h + 18.0f);
 }
 
