@@ -3,6 +3,9 @@
 
 enum { frame_width = 640, frame_height = 480 };
 
+// Whether an X display can be opened: the one named by a "-display NAME" argument (GLUT
+// takes that option), else $DISPLAY.
+bool display_available(int argc, char **argv);
 void setup_display();
 void on_reshape(int width, int height);
 void on_key(unsigned char key, int x, int y);

@@ -8,6 +8,7 @@
 #include "shell/gl.h"
 #include "shell/music.h"
 #include "shell/timeline.h"
+#include <cstdio>
 #include <ctime>
 
 void load_assets() {
@@ -17,6 +18,11 @@ void load_assets() {
 }
 
 int demo_main(int argc, char **argv) {
+    // Without a display GLUT would end the program with its own terse message.
+    if (!display_available(argc, argv)) {
+        fprintf(stderr, "demo: no display found: run it from a graphical session, or with xvfb-run ./demo\n");
+        return 1;
+    }
     glutInit(&argc, argv);
     setup_display();
     load_assets();
