@@ -48,8 +48,7 @@ static void decode(stream &s, unsigned char *buf, size_t len) {
     }
 }
 
-// SDL's audio thread: mixes the playing streams into the device buffer.
-static void fill_device(void *, Uint8 *out, int len) {
+void audio_mix(unsigned char *out, int len) {
     memset(out, 0, len);
     if (len > (int)sizeof decode_buffer) len = sizeof decode_buffer;
     Sint16 *mix = (Sint16 *)out;
@@ -63,6 +62,9 @@ static void fill_device(void *, Uint8 *out, int len) {
         }
     }
 }
+
+// SDL's audio thread: the device buffer.
+static void fill_device(void *, Uint8 *out, int len) { audio_mix(out, len); }
 
 uint32_t audio_version() { return audio_version_word; }
 

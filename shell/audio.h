@@ -33,3 +33,7 @@ int audio_stream_play(uint32_t handle, int flush, uint32_t flags);
 int audio_channel_is_active(uint32_t handle);
 int audio_error_code();
 int audio_free();
+// Mixes the playing streams into out (len bytes of 16-bit stereo), decoding as it goes: what
+// the device's thread does for each buffer. Called directly only while the device is paused
+// (before audio_start), by tools that decode without playing.
+void audio_mix(unsigned char *out, int len);
