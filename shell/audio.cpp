@@ -141,6 +141,18 @@ int audio_stream_play(uint32_t handle, int flush, uint32_t flags) {
     return 1;
 }
 
+int audio_stream_free(uint32_t handle) {
+    stream *s = find(handle);
+    if (!s) return fail(audio_error_handle);
+    SDL_LockAudioDevice(device);
+    mpg123_delete(s->decoder);
+    s->decoder = nullptr;
+    s->playing = false;
+    SDL_UnlockAudioDevice(device);
+    last_error = audio_ok;
+    return 1;
+}
+
 int audio_channel_is_active(uint32_t handle) {
     stream *s = find(handle);
     return s && s->playing ? 1 : 0;

@@ -29,6 +29,8 @@ int audio_init(int device, int freq, uint32_t flags);
 uint32_t audio_stream_create_file(const char *path, uint32_t flags);
 int audio_start();
 int audio_stream_play(uint32_t handle, int flush, uint32_t flags);
+// Stops a stream and frees it; its handle is then unknown and its slot free again.
+int audio_stream_free(uint32_t handle);
 // Non-zero while the stream plays; 0 for handle 0, an unknown handle, or a stopped stream.
 int audio_channel_is_active(uint32_t handle);
 int audio_error_code();
