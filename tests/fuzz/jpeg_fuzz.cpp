@@ -6,11 +6,24 @@
 // byte the fuzzer sees a leak or overrun in is a real one. The link wraps jpeg_std_error,
 // jpeg_stdio_src and malloc to learn those, and glGetIntegerv to give load_jpeg a texture
 // limit without a GL context (1024, the size of the largest picture).
+//
+// The JPEG library is the system's, built without coverage: libFuzzer would see only our own
+// few branches. So every message the decoder emits (errors, warnings and the trace notes it
+// makes for each marker, scan and restart it meets) counts as coverage of its own, and inputs
+// that lead the decoder somewhere new are kept.
 #include "assets/textures.h"
 #include "tests/fuzz/input_file.h"
 #include <csetjmp>
 #include <cstdlib>
 #include <jpeglib.h>
+#include <jerror.h>
+
+__attribute__((used, section("__libfuzzer_extra_counters"))) static uint8_t messages_seen[JMSG_LASTMSGCODE + 1];
+
+static void count_message(j_common_ptr info) {
+    int code = info->err->msg_code;
+    if (code >= 0 && code <= JMSG_LASTMSGCODE && messages_seen[code] < 255) messages_seen[code]++;
+}
 
 static jmp_buf decoder_failed;
 static bool in_load;          // inside load_jpeg: record its file and image
@@ -23,15 +36,19 @@ void __real_jpeg_stdio_src(j_decompress_ptr info, FILE *file);
 void *__real_malloc(size_t size);
 
 static void error_return(j_common_ptr info) {
+    count_message(info);
     jpeg_destroy(info);  // the decoder lives in load_jpeg's frame: free it before leaving
     longjmp(decoder_failed, 1);
 }
-static void no_output(j_common_ptr) {}  // warnings about corrupt data would flood the log
+static void note_message(j_common_ptr info, int level) {
+    count_message(info);
+    if (level < 0) info->err->num_warnings++;  // warnings are counted, none printed
+}
 
 jpeg_error_mgr *__wrap_jpeg_std_error(jpeg_error_mgr *err) {
     __real_jpeg_std_error(err);
     err->error_exit = error_return;
-    err->output_message = no_output;
+    err->emit_message = note_message;
     return err;
 }
 
