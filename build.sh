@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Does all set-up on a fresh Debian 12 machine, then plays the demo or runs the tests.
-#   bash build.sh play   installs what is missing, builds everything, plays the demo
-#   bash build.sh test   installs what is missing, builds everything, runs all tests
+#   bash build.sh play       installs what is missing, builds everything, plays the demo
+#   bash build.sh test       installs what is missing, builds everything, runs all tests
+#   bash build.sh sanitize   the same tests in build-sanitize/: Clang, Debug, AddressSanitizer
+#                            with leak checking, UBSan
+#   bash build.sh fuzz [S]   builds build-sanitize/ and runs each fuzz target for S seconds (60)
 set -euo pipefail
 cd "$(dirname "$0")"
 mode=${1:-play}
@@ -10,6 +13,7 @@ build_packages=(cmake g++ make pkg-config freeglut3-dev libglu1-mesa-dev libgl1-
   libjpeg62-turbo-dev libpng-dev libmpg123-dev libsdl2-dev libmp3lame-dev libfreetype-dev
   fonts-dejavu-core libx11-dev libgtest-dev libbenchmark-dev)
 test_packages=(xvfb xauth xdotool x11-utils bc)
+sanitizer_packages=(clang libclang-rt-dev)
 
 install_missing() {
   local missing=()
@@ -29,6 +33,31 @@ build() {
   cmake --build build -j"$(nproc)"
 }
 
+build_sanitize() {
+  install_missing "${build_packages[@]}" "${test_packages[@]}" "${sanitizer_packages[@]}"
+  CC=clang CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DDEMO_SANITIZE=ON
+  cmake --build build-sanitize -j"$(nproc)"
+}
+
+# fuzz_target NAME SECONDS SEED_DIR...: new inputs collect in build-sanitize/fuzz/NAME, which
+# later runs start from; a crash leaves its input there as crash-* and fails the run. The
+# whole log is fuzz/NAME.log.
+fuzz_target() {
+  local name=$1 seconds=$2 status=0
+  shift 2
+  mkdir -p "fuzz/$name"
+  ./"fuzz-$name" -max_total_time="$seconds" -print_final_stats=1 -close_fd_mask=2 \
+    -artifact_prefix="fuzz/$name/" "fuzz/$name" "$@" >"fuzz/$name.log" 2>&1 || status=$?
+  if [ $status = 0 ]; then
+    echo "fuzz-$name: $(grep -E '^stat::number_of_executed_units' "fuzz/$name.log" | awk '{print $2}') inputs in $seconds s," \
+      "$(grep -E '^stat::new_units_added' "fuzz/$name.log" | awk '{print $2}') new"
+  else
+    tail -n 60 "fuzz/$name.log"
+    echo "fuzz-$name: failed (status $status), log in build-sanitize/fuzz/$name.log"
+  fi
+  return $status
+}
+
 case "$mode" in
   play)
     if [ -z "${DISPLAY:-}" ]; then
@@ -44,8 +73,19 @@ case "$mode" in
     build
     cd build && ctest -j"$(nproc)" --output-on-failure
     ;;
+  sanitize)
+    build_sanitize
+    cd build-sanitize && ctest -j"$(nproc)" --output-on-failure
+    ;;
+  fuzz)
+    seconds=${2:-60}
+    build_sanitize
+    cd build-sanitize
+    fuzz_target jpeg "$seconds" data fuzz/seeds/jpeg
+    fuzz_target music "$seconds" fuzz/seeds/music
+    ;;
   *)
-    echo "usage: bash build.sh play|test" >&2
+    echo "usage: bash build.sh play|test|sanitize|fuzz [SECONDS]" >&2
     exit 2
     ;;
 esac

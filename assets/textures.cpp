@@ -40,12 +40,26 @@ void upload_texture(GLuint handle, const unsigned char *pixels, int width, int h
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    // Rows are packed tight: a 3-byte pixel row of odd width is no multiple of the GL's
+    // default 4-byte alignment, which would skew the picture and read past its end.
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    glPopClientAttrib();
+}
+
+// The largest width or height the GL takes for a texture, or 0 with no GL context current.
+static unsigned largest_texture() {
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    return size > 0 ? (unsigned)size : 0;
 }
 
 // Decodes one row at a time straight into the image. The library's standard error manager
 // prints its message and exits with status 1 on a file it cannot decode; that includes a
 // colour space it cannot turn into RGB (CMYK, YCCK), since RGB output is always asked for.
+// A picture larger than any texture could never be shown: it is refused from its header,
+// before anything is allocated for it (a few hundred bytes can declare 65500 x 65500).
 unsigned char *load_jpeg(const char *path, int *width, int *height) {
     FILE *f = fopen(path, "rb");
     if (!f) {
@@ -58,6 +72,14 @@ unsigned char *load_jpeg(const char *path, int *width, int *height) {
     jpeg_create_decompress(&info);
     jpeg_stdio_src(&info, f);
     jpeg_read_header(&info, TRUE);
+    unsigned largest = largest_texture();
+    if (largest && (info.image_width > largest || info.image_height > largest)) {
+        fprintf(stderr, "can't load %s: %u x %u is larger than the largest texture, %u x %u\n", path,
+                info.image_width, info.image_height, largest, largest);
+        jpeg_destroy_decompress(&info);
+        fclose(f);
+        return nullptr;
+    }
     info.out_color_space = JCS_RGB;  // greyscale converts; each row is then 3 bytes a pixel
     jpeg_start_decompress(&info);
 

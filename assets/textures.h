@@ -23,8 +23,9 @@ extern const texture_file texture_file_table[texture_file_count];
 void upload_texture(GLuint handle, const unsigned char *pixels, int width, int height,
                     GLenum format, GLint wrap);
 // The decoded RGB image (caller frees it), or null after a message on stderr when the file
-// cannot be opened or its image cannot be allocated. An undecodable file ends the process
-// with the JPEG library's message and status 1.
+// cannot be opened, is wider or taller than the largest texture of the current GL context,
+// or its image cannot be allocated. An undecodable file ends the process with the JPEG
+// library's message and status 1.
 unsigned char *load_jpeg(const char *path, int *width, int *height);
 GLuint load_texture(const char *path, GLint wrap);
 void load_all_textures();

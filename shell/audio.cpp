@@ -50,8 +50,7 @@ static void decode(stream &s, unsigned char *buf, size_t len) {
     }
 }
 
-// SDL's audio thread: mixes the playing streams into the device buffer.
-static void fill_device(void *, Uint8 *out, int len) {
+void audio_mix(unsigned char *out, int len) {
     memset(out, 0, len);
     if (len > (int)sizeof decode_buffer) len = sizeof decode_buffer;
     Sint16 *mix = (Sint16 *)out;
@@ -122,6 +121,9 @@ int audio_check_version(char *message, size_t size) {
     last_error = audio_ok;
     return 1;
 }
+
+// SDL's audio thread: the device buffer.
+static void fill_device(void *, Uint8 *out, int len) { audio_mix(out, len); }
 
 int audio_init(int device_index, int freq, uint32_t) {
     if (device) return fail(audio_error_already);
@@ -214,6 +216,18 @@ int64_t audio_channel_get_position(uint32_t handle) {
     int64_t sample = mpg123_tell(s->decoder);
     SDL_UnlockAudioDevice(device);
     return sample;
+}
+
+int audio_stream_free(uint32_t handle) {
+    stream *s = find(handle);
+    if (!s) return fail(audio_error_handle);
+    SDL_LockAudioDevice(device);
+    mpg123_delete(s->decoder);
+    s->decoder = nullptr;
+    s->playing = false;
+    SDL_UnlockAudioDevice(device);
+    last_error = audio_ok;
+    return 1;
 }
 
 int audio_channel_is_active(uint32_t handle) {

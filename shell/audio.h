@@ -53,7 +53,13 @@ int audio_channel_set_position(uint32_t handle, int64_t sample);
 // The sample frame the stream hands to the device next; -1 for an unknown handle. What is heard
 // lags it by what the device still holds, about one buffer (audio_buffer_samples).
 int64_t audio_channel_get_position(uint32_t handle);
+// Stops a stream and frees it; its handle is then unknown and its slot free again.
+int audio_stream_free(uint32_t handle);
 // Non-zero while the stream plays; 0 for handle 0, an unknown handle, or a stopped stream.
 int audio_channel_is_active(uint32_t handle);
 int audio_error_code();
 int audio_free();
+// Mixes the playing streams into out (len bytes of 16-bit stereo), decoding as it goes: what
+// the device's thread does for each buffer. Called directly only while the device is paused
+// (before audio_start), by tools that decode without playing.
+void audio_mix(unsigned char *out, int len);

@@ -12,6 +12,7 @@
 #include <GL/glext.h>
 #include <cstdlib>
 #include <cstring>
+#include <X11/Xlib.h>
 
 // RGBA, double buffer, depth buffer (the value 18).
 static const unsigned display_mode = GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH;
@@ -28,6 +29,15 @@ static PFNGLRENDERBUFFERSTORAGEPROC renderbuffer_storage;
 static PFNGLFRAMEBUFFERRENDERBUFFERPROC framebuffer_renderbuffer;
 static PFNGLCHECKFRAMEBUFFERSTATUSPROC check_framebuffer_status;
 static PFNGLBLITFRAMEBUFFERPROC blit_framebuffer;
+
+bool display_available(int argc, char **argv) {
+    const char *name = nullptr;
+    for (int i = 1; i + 1 < argc; i++)
+        if (!strcmp(argv[i], "-display")) name = argv[i + 1];
+    Display *display = XOpenDisplay(name);
+    if (display) XCloseDisplay(display);
+    return display != nullptr;
+}
 
 void setup_display() {
     glutInitDisplayMode(display_mode);

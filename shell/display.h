@@ -3,6 +3,9 @@
 
 enum { frame_width = 640, frame_height = 480 };
 
+// Whether an X display can be opened: the one named by a "-display NAME" argument (GLUT
+// takes that option), else $DISPLAY.
+bool display_available(int argc, char **argv);
 void setup_display();
 // setup_display for a show in a normal window of the given size: the frame is scaled into it
 // as into the full screen, also after the window is resized; the cursor stays visible.

@@ -53,6 +53,11 @@ int demo_main(int argc, char **argv) {
     case options_run:
         break;
     }
+    // Without a display GLUT would end the program with its own terse message.
+    if (!display_available(argc, argv)) {
+        fprintf(stderr, "demo: no display found: run it from a graphical session, or with xvfb-run ./demo\n");
+        return 1;
+    }
     glutInit(&argc, argv);
     if (options.windowed) setup_window(options.window_width, options.window_height);
     else setup_display();

@@ -72,19 +72,22 @@ const char *gl_error_name(unsigned error) {
     }
 }
 
-void draw_frame(float time) {
+unsigned draw_frame(float time) {
     scene_call calls[2];
     int count = timeline_lookup(time, calls);
     for (int i = 0; i < count; i++) calls[i].entry(calls[i].local_time);
     // One error flag per frame; any others stay set and show on later frames.
-    if (const char *name = gl_error_name(glGetError())) printf("\n%s\n", name);
+    unsigned error = glGetError();
+    if (const char *name = gl_error_name(error)) printf("\n%s\n", name);
+    return error;
 }
 
-void draw_frame_saved(float time) {
+unsigned draw_frame_saved(float time) {
     glPushAttrib(all_attrib_bits);
     glColor3f(1, 1, 1);
-    draw_frame(time);
+    unsigned error = draw_frame(time);
     glPopAttrib();
+    return error;
 }
 
 void on_display() {

@@ -15,9 +15,10 @@ int scene_number_at(float time);
 const char *gl_error_name(unsigned error);
 
 // One frame for a demo time: the scenes of the timeline, then the error report. The demo's
-// display callback and the offline tools both draw through this.
-void draw_frame(float time);
+// display callback and the offline tools both draw through this. Returns the GL error it
+// reported, GL_NO_ERROR (0) if none.
+unsigned draw_frame(float time);
 // draw_frame as the display callback brackets it: all attributes saved around it and the
 // colour white at its start. For the tools and tests that draw frames outside the main loop.
-void draw_frame_saved(float time);
+unsigned draw_frame_saved(float time);
 void on_display();

@@ -91,8 +91,10 @@ TEST(frame, reports_one_error_per_frame_even_at_the_end) {
     glEnable(0x7FFF);            // GL_INVALID_ENUM
     glBindTexture(0x7FFF, 1);    // another error in the same frame
     testing::internal::CaptureStdout();
-    draw_frame(54.5f);           // no scene, but the report still runs
+    unsigned reported = draw_frame(54.5f);  // no scene, but the report still runs
     std::string first = testing::internal::GetCapturedStdout();
     EXPECT_EQ(first, "\nGL_INVALID_ENUM\n");
+    EXPECT_EQ(reported, (unsigned)GL_INVALID_ENUM);  // what the tools count
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+    EXPECT_EQ(draw_frame(54.5f), (unsigned)GL_NO_ERROR);
 }

@@ -4,6 +4,7 @@
 #include "assets/textures.h"
 #include "shell/display.h"
 #include "shell/gl.h"
+#include "tests/support/jpeg_fixture.h"
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
@@ -188,4 +189,83 @@ TEST(textures, pictures_draw_upright) {
         }
     free(img);
     EXPECT_LT(diff / n, 6.0);
+}
+
+// A picture written to a temporary file: every sample different, so a skewed row shows.
+static std::string odd_picture(int w, int h) {
+    std::string path = testing::TempDir() + "odd-" + std::to_string(w) + "x" + std::to_string(h) + ".jpg";
+    EXPECT_TRUE(write_jpeg_fixture(path, w, h, 3, JCS_RGB, [](int x, int y, int c) { return (x * 67 + y * 29 + c * 101) % 256; }));
+    return path;
+}
+
+// The texture's image as RGB bytes, rows packed tight.
+static std::vector<unsigned char> texture_rgb(GLuint handle, int w, int h) {
+    std::vector<unsigned char> rgb((size_t)w * h * 3 + 64, 0xEE);  // room to show an overrun
+    glBindTexture(GL_TEXTURE_2D, handle);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glPopClientAttrib();
+    return rgb;
+}
+
+// Rows of 3-byte pixels are a multiple of 4 bytes only when the width is: the others must
+// reach the texture unskewed and exactly as decoded, and the upload leaves the unpack
+// alignment as it found it.
+TEST(textures, pictures_of_any_width_upload_exactly_as_decoded) {
+    for (auto size : {std::make_pair(2, 2), std::make_pair(3, 5), std::make_pair(7, 7)}) {
+        int w = size.first, h = size.second, dw = -1, dh = -1;
+        std::string path = odd_picture(w, h);
+        unsigned char *decoded = load_jpeg(path.c_str(), &dw, &dh);
+        ASSERT_NE(decoded, nullptr);
+        ASSERT_EQ(dw, w);
+        ASSERT_EQ(dh, h);
+        GLuint handle = load_texture(path.c_str(), GL_REPEAT);
+        EXPECT_EQ(level_size(handle, GL_TEXTURE_WIDTH), w);
+        EXPECT_EQ(level_size(handle, GL_TEXTURE_HEIGHT), h);
+        std::vector<unsigned char> got = texture_rgb(handle, w, h);
+        EXPECT_EQ(std::vector<unsigned char>(got.begin(), got.begin() + w * h * 3),
+                  std::vector<unsigned char>(decoded, decoded + w * h * 3)) << w << " x " << h;
+        free(decoded);
+        GLint alignment = 0;
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+        EXPECT_EQ(alignment, 4);
+        glDeleteTextures(1, &handle);
+        remove(path.c_str());
+    }
+    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+}
+
+// A picture wider or taller than the largest texture is refused from its header with one
+// line, before its image is allocated, and loads as a missing picture; one at the limit
+// loads. The 65000 x 65000 file is a few hundred bytes (its image would be 12.7 GB).
+TEST(textures, pictures_larger_than_any_texture_load_as_missing) {
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    ASSERT_GT(largest, 0);
+    std::string path = testing::TempDir() + "lying-header.jpg";
+    ASSERT_TRUE(write_jpeg_fixture(path, 16, 16, 3, JCS_RGB, [](int x, int, int) { return x * 16; }));
+    struct { unsigned w, h; bool loads; } cases[] = {
+        {65000, 65000, false}, {20000, 16, false}, {16, (unsigned)largest + 1, false},
+        {(unsigned)largest + 1, 1, false}, {(unsigned)largest, 1, true}};
+    for (auto c : cases) {
+        ASSERT_TRUE(patch_jpeg_size(path, c.w, c.h));
+        testing::internal::CaptureStderr();
+        GLuint handle = load_texture(path.c_str(), GL_REPEAT);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(handle, 0u);
+        if (c.loads) {
+            EXPECT_EQ(err.find("can't"), std::string::npos) << err;
+            EXPECT_EQ(level_size(handle, GL_TEXTURE_WIDTH), (GLint)c.w);
+        } else {
+            char line[256];
+            snprintf(line, sizeof line, "can't load %s: %u x %u is larger than the largest texture, %d x %d\n",
+                     path.c_str(), c.w, c.h, largest, largest);
+            EXPECT_EQ(err, line);
+            EXPECT_EQ(level_size(handle, GL_TEXTURE_WIDTH), 0) << c.w << " x " << c.h;
+        }
+        glDeleteTextures(1, &handle);
+    }
+    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+    remove(path.c_str());
 }

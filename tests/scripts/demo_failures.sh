@@ -1,4 +1,4 @@
-# The demo's quiet and loud failures: no music file, no sound device.
+# The demo's quiet and loud failures: no music file, no sound device, no display.
 # Usage: demo_failures.sh DEMO DATA_DIR
 set -u
 demo=$1 data=$2
@@ -31,4 +31,18 @@ SDL_AUDIODRIVER=no-such-driver timeout 20 "$demo" >out.txt 2>err.txt
 status=$?
 [ $status = 0 ] || fail "no device: status $status"
 grep -qx 'Error([0-9-]*): Can.t initialize sound device' out.txt || fail "no device: printed '$(cat out.txt)'"
-echo "no music, corrupt music and no device all end cleanly with status 0"
+
+# No display (none set, or one that is not there): one line of its own, status 1.
+for display in unset :9876; do
+  if [ $display = unset ]; then
+    env -u DISPLAY SDL_AUDIODRIVER=dummy timeout 20 "$demo" >out.txt 2>err.txt
+  else
+    DISPLAY=$display SDL_AUDIODRIVER=dummy timeout 20 "$demo" >out.txt 2>err.txt
+  fi
+  status=$?
+  [ $status = 1 ] || fail "no display ($display): status $status"
+  [ ! -s out.txt ] || fail "no display ($display): printed $(cat out.txt)"
+  [ "$(cat err.txt)" = "demo: no display found: run it from a graphical session, or with xvfb-run ./demo" ] ||
+    fail "no display ($display): said '$(cat err.txt)'"
+done
+echo "no music, corrupt music and no device end cleanly with status 0, no display with 1"

@@ -22,25 +22,39 @@ size=$(od -An -tu1 -j16 -N8 "$dir/sheet.png" | awk '{print $3*256+$4 "x" $7*256+
 [ "$size" = 640x266 ] || fail "sheet is $size"
 [ -s "$dir/c.png" ] || fail "no frame beside the sheet"
 
+# bad STATUS TEXT ARGS...: refused with that status and one line that holds TEXT. Argument
+# errors give 2, files that cannot be written 1.
 bad() {
-  "$render" "$@" >"$dir/out.txt" 2>"$dir/err.txt" && fail "accepted: $*"
+  local want=$1 text=$2
+  shift 2
+  "$render" "$@" >"$dir/out.txt" 2>"$dir/err.txt"
+  local status=$?
+  [ $status = "$want" ] || fail "status $status, not $want, for: $*"
   [ "$(wc -l <"$dir/err.txt")" = 1 ] || fail "not one line for $*: $(cat "$dir/err.txt")"
+  grep -qF -- "$text" "$dir/err.txt" || fail "no '$text' for $*: $(cat "$dir/err.txt")"
 }
-bad --time 54.6 --out "$dir/x.png"
-bad --time -0.1 --out "$dir/x.png"
-bad --time abc --out "$dir/x.png"
-bad --time nan --out "$dir/x.png"
-bad --time 1
-bad --time
-bad --out "$dir/x.png"
-bad
-bad --time 1 --out /nonexistent-folder/x.png
-bad --frames 3
-bad --video "$dir/v.mp4" --time 1 --out "$dir/x.png"
-bad --from 1 --to 2
-bad --video "$dir/v.mp4" --from 2 --to 1
-bad --video /nonexistent-folder/v.mp4
-bad --sheet "$dir/s.png"
-bad --sheet "$dir/s.png" --video "$dir/v.mp4"
+bad 2 'time outside 0 to 54.5: 54.6' --time 54.6 --out "$dir/x.png"
+bad 2 'time outside 0 to 54.5: -0.1' --time -0.1 --out "$dir/x.png"
+bad 2 'not a time: abc' --time abc --out "$dir/x.png"
+bad 2 'not a time: nan' --time nan --out "$dir/x.png"
+bad 2 'not a time: 0x10' --time 0x10 --out "$dir/x.png"
+bad 2 'not a time: inf' --time inf --out "$dir/x.png"
+bad 2 '--time without --out' --time 1
+bad 2 'missing value after --time' --time
+bad 2 '--out without --time' --out "$dir/x.png"
+bad 2 'empty file name after --out' --time 1 --out ''
+bad 2 'empty file name after --video' --video ''
+bad 2 'empty file name after --sheet' --sheet '' --time 1
+bad 2 'nothing to render'
+bad 1 'cannot write /nonexistent-folder/x.png' --time 1 --out /nonexistent-folder/x.png
+bad 2 'unknown argument --frames' --frames 3
+bad 2 'unknown argument --frames' --frames
+bad 2 'unknown argument frame.png' --time 1 frame.png
+bad 2 '--video goes alone' --video "$dir/v.mp4" --time 1 --out "$dir/x.png"
+bad 2 '--from and --to go with --video' --from 1 --to 2
+bad 2 '--from must be before --to' --video "$dir/v.mp4" --from 2 --to 1
+bad 1 'cannot write /nonexistent-folder/v.mp4' --video /nonexistent-folder/v.mp4
+bad 2 '--sheet needs at least one --time' --sheet "$dir/s.png"
+bad 2 '--video goes alone' --sheet "$dir/s.png" --video "$dir/v.mp4"
 "$render" --time 54.5 --out "$dir/end.png" 2>/dev/null || fail "54.5 refused"
 echo "demo-render writes 640x480 PNGs and refuses bad arguments"

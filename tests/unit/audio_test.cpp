@@ -176,3 +176,17 @@ TEST(audio_seek, plays_from_the_sample_it_was_moved_to) {
     EXPECT_LT(at_zero, 1.0);
     for (int lag : {-64, -8, -2, -1, 1, 2, 8, 64}) EXPECT_GT(difference(lag), 20 * at_zero + 10) << lag;
 }
+
+TEST_F(audio, freed_stream_is_gone_and_its_slot_free) {
+    uint32_t handles[4];
+    for (uint32_t &h : handles) ASSERT_NE(h = audio_stream_create_file(fixture("tone.mp3").c_str(), 0), 0u);
+    EXPECT_EQ(audio_stream_create_file(fixture("tone.mp3").c_str(), 0), 0u);  // all slots taken
+    EXPECT_EQ(audio_error_code(), audio_error_mem);
+    ASSERT_TRUE(audio_stream_play(handles[1], 0, audio_loop));
+    EXPECT_TRUE(audio_stream_free(handles[1]));
+    EXPECT_EQ(audio_channel_is_active(handles[1]), 0);
+    EXPECT_EQ(audio_stream_play(handles[1], 0, 0), 0);
+    EXPECT_EQ(audio_error_code(), audio_error_handle);
+    EXPECT_EQ(audio_stream_free(handles[1]), 0);
+    EXPECT_NE(audio_stream_create_file(fixture("tone.mp3").c_str(), 0), 0u);
+}

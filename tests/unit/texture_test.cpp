@@ -1,40 +1,29 @@
 // The JPEG loader on files the generator never makes: greyscale, CMYK, not a JPEG, missing,
 // and a header whose image is too large to allocate.
 #include "assets/textures.h"
+#include "tests/support/jpeg_fixture.h"
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
 
+// GCC and Clang say differently that AddressSanitizer is on.
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ADDRESS_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ADDRESS_SANITIZER
+#endif
+#endif
+
 static std::string fixture_path(const char *name) { return std::string(FIXTURES) + "/" + name; }
 
-// Writes a width x height JPEG of `components` samples a pixel in `space`, every sample
-// equal to `value`.
+// A fixture of one value in every sample.
 static void write_fixture(const std::string &path, int width, int height, int components,
                           J_COLOR_SPACE space, unsigned char value) {
-    FILE *f = fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    jpeg_compress_struct info;
-    jpeg_error_mgr err;
-    info.err = jpeg_std_error(&err);
-    jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, f);
-    info.image_width = width;
-    info.image_height = height;
-    info.input_components = components;
-    info.in_color_space = space;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> row((size_t)width * components, value);
-    JSAMPROW p = row.data();
-    while (info.next_scanline < info.image_height) jpeg_write_scanlines(&info, &p, 1);
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    fclose(f);
+    ASSERT_TRUE(write_jpeg_fixture(path, width, height, components, space, [&](int, int, int) { return value; }));
 }
 
 TEST(texture_loader, greyscale_loads_as_grey_rgb) {
@@ -78,23 +67,16 @@ TEST(texture_loader_death, undecodable_files_exit_with_the_library_message) {
     EXPECT_EXIT(load_jpeg(cmyk.c_str(), &w, &h), testing::ExitedWithCode(1), "Unsupported color conversion");
 }
 
-// A valid header that claims 65500 x 65500 pixels (12 GB decoded): with the address space
-// limited to 1 GB the block cannot be had, and the loader must say so and go on.
+// A valid header that claims 65500 x 65500 pixels (12 GB decoded), loaded with no GL context
+// (so no texture limit applies): with the address space limited to 1 GB the block cannot be
+// had, and the loader must say so and go on.
 TEST(texture_loader_death, unallocatable_image_loads_like_a_missing_file) {
+#ifdef UNDER_ADDRESS_SANITIZER
+    GTEST_SKIP() << "AddressSanitizer maps terabytes of shadow memory: a 1 GiB address-space limit cannot hold it";
+#endif
     std::string path = fixture_path("huge.jpg");
     write_fixture(path, 16, 16, 3, JCS_RGB, 128);
-    FILE *f = fopen(path.c_str(), "r+b");
-    ASSERT_NE(f, nullptr);
-    std::vector<unsigned char> bytes(4096);
-    size_t n = fread(bytes.data(), 1, bytes.size(), f);
-    size_t sof = 0;
-    for (size_t i = 0; i + 1 < n; i++)
-        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) { sof = i; break; }
-    ASSERT_NE(sof, 0u);
-    const unsigned char dims[4] = {0xFF, 0xDC, 0xFF, 0xDC};  // height, width
-    fseek(f, (long)sof + 5, SEEK_SET);
-    fwrite(dims, 1, 4, f);
-    fclose(f);
+    ASSERT_TRUE(patch_jpeg_size(path, 65500, 65500));
 
     auto load_with_little_memory = [&] {
         rlimit limit = {1u << 30, 1u << 30};

@@ -208,7 +208,10 @@ void song_free(song *g) { delete g; }
 static void trigger(song &g, int s, const section &sec, double progress) {
     int bar = s / steps_per_bar, b = s % steps_per_bar;
     bool soft = sec.chords == chords_soft;
-    const chord &c = *(soft ? soft_loop : main_loop)[bar % 4];
+    // Through a pointer: GCC 12 with -fsanitize=undefined at -O0 indexes a conditional of two
+    // arrays, (a ? x : y)[i % n], at element 0, and the track came out in the wrong chords.
+    const chord *const *loop = soft ? soft_loop : main_loop;
+    const chord &c = *loop[bar % 4];
     int64_t start = step_sample(s);
     bool ending = sec.kick == kick_end;
 
@@ -359,7 +362,10 @@ int song_step(song *gp, int s, float *left, float *right) {
         double t_in_step = (double)(i - begin) / (end - begin);
         double l = 0, r = 0;
         // Kick and the pump it puts on the pads, arpeggio and bass.
-        double kick = g.kicks[0].next(g.rng) + g.kicks[1].next(g.rng);
+        // The kicks share one noise source: draw in a fixed order (C++ leaves the order of
+        // the operands of + to the compiler, and builds may choose differently).
+        double kick = g.kicks[0].next(g.rng);
+        kick += g.kicks[1].next(g.rng);
         for (kick_voice &k : g.kicks)
             if (k.choke < 1) k.choke *= 0.995;
         double st = g.since_kick;
@@ -409,7 +415,9 @@ int song_step(song *gp, int s, float *left, float *right) {
         l += pad_l, r += pad_r;
 
         double arp = g.arp.next(0.3 + 0.7 * std::min(1.0, open)) * g.arp_level.next(sec.arp) * 0.2 * duck;
-        double lead = g.lead.next(i) * g.lead_level.next(sec.lead != lead_none || g.lead.amp.stage ? 1 : 0);
+        // The lead's envelope first: its stage, which the level reads, may change in this step.
+        double lead = g.lead.next(i);
+        lead *= g.lead_level.next(sec.lead != lead_none || g.lead.amp.stage ? 1 : 0);
         double harm = g.harmony.next(i) * 0.5;
         double bells = 0;
         for (bell_voice &v : g.bells) bells += v.next();

@@ -45,6 +45,8 @@ static const double frame_step = show_frame_step;
 }
 
 static double parse_time(const char *text) {
+    // Decimal only: strtod alone would also read hexadecimal (0x10 as 16), inf and nan.
+    if (strspn(text, "0123456789.+-eE") != strlen(text)) usage_error("not a time:", text);
     char *end = nullptr;
     errno = 0;
     double t = strtod(text, &end);
@@ -75,7 +77,11 @@ static options parse_args(int argc, char **argv) {
         if (!strcmp(argv[i], "--sheet")) o.sheet = i + 1 < argc ? argv[i + 1] : "";
     for (int i = 1; i < argc; i++) {
         const char *arg = argv[i];
+        bool file = !strcmp(arg, "--out") || !strcmp(arg, "--video") || !strcmp(arg, "--sheet");
+        if (!file && strcmp(arg, "--time") && strcmp(arg, "--from") && strcmp(arg, "--to"))
+            usage_error("unknown argument", arg);
         if (i + 1 >= argc) usage_error("missing value after", arg);
+        if (file && !*argv[i + 1]) usage_error("empty file name after", arg);
         if (!strcmp(arg, "--time")) {
             if (have_time && o.sheet.empty()) usage_error("--time without --out before", argv[i + 1]);
             o.frames.push_back({parse_time(argv[++i]), ""});
@@ -92,10 +98,8 @@ static options parse_args(int argc, char **argv) {
         } else if (!strcmp(arg, "--to")) {
             o.video.to = parse_time(argv[++i]);
             to_set = true;
-        } else if (!strcmp(arg, "--sheet")) {
+        } else {  // --sheet, read above
             i++;
-        } else {
-            usage_error("unknown argument", arg);
         }
     }
     bool video = !o.video.out.empty();

@@ -6,8 +6,11 @@
 // 640 x 480 window (draw, blit to the window, swap, finish), and prints for each scene the
 // number of frames, the first frame's time (it pays for the renderer's first use of the
 // scene's states), and the median, 99th percentile and worst of the others. --scene N
-// measures only the frames that draw scene N (1 to 18); --stride K measures every K-th frame
-// of the run (the frames in between are still drawn, so effects that carry state stay warm).
+// measures only the frames that draw scene N (1 to 18); --stride K draws and measures only
+// every K-th frame of the run, a quick pass over the show (effects that carry state from frame
+// to frame then take K-frame steps; what a frame costs hardly depends on that).
+// A frame that leaves a GL error is reported with its time and scene, and the run then ends
+// with status 1, so a run over the whole show is also a check that no frame errs.
 #include "scenes/scenes.h"
 #include "shell/clock.h"
 #include "shell/display.h"
@@ -34,13 +37,16 @@ static int scene_of(float time) {
     return -1;
 }
 
-static double frame_ms(float time) {
+// The frame's time in ms; error gets the GL error the frame left (scene or blit), or 0.
+static double frame_ms(float time, unsigned *error) {
     int64_t start = read_counter();
-    draw_frame_saved(time);
+    *error = draw_frame_saved(time);
     present_frame();
     glutSwapBuffers();
     glFinish();
-    return (read_counter() - start) / 1e6;
+    double ms = (read_counter() - start) / 1e6;
+    if (!*error) *error = glGetError();
+    return ms;
 }
 
 int main(int argc, char **argv) {
@@ -60,15 +66,19 @@ int main(int argc, char **argv) {
     const double step = 139.0 / 960.0 / 60.0;
     const int frames = (int)(54.5 / step);
     std::vector<double> times[18];
-    int last = -2;
-    for (int f = 0; f <= frames; f++) {
+    int last = -2, failed = 0;
+    for (int f = 0; f <= frames; f += stride) {
         float time = (float)(f * step);
         int scene = scene_of(time);
         if (only && scene != only - 1) continue;
         if (scene != last && scene >= 0) fprintf(stderr, "scene %d from %.3f\n", scene + 1, time);
         last = scene;
-        double ms = frame_ms(time);
-        if (scene >= 0 && f % stride == 0) times[scene].push_back(ms);
+        unsigned error;
+        double ms = frame_ms(time, &error);
+        if (error && failed++ < 20)
+            fprintf(stderr, "scene-bench: %s at time %.4f (frame %d, scene %d)\n", gl_error_name(error), time, f,
+                    scene + 1);
+        if (scene >= 0) times[scene].push_back(ms);
     }
     // The first frame of a scene pays for compiling the new pipeline states; it is shown apart.
     printf("scene  frames  first_ms  median_ms  p99_ms  worst_ms  median_fps\n");
@@ -82,5 +92,6 @@ int main(int argc, char **argv) {
         printf("%5d  %6zu  %8.2f  %9.2f  %6.2f  %8.2f  %10.1f\n", i + 1, t.size(), first, median, p99, worst,
                1000 / median);
     }
-    return 0;
+    if (failed) fprintf(stderr, "scene-bench: %d frames left a GL error\n", failed);
+    return failed ? 1 : 0;
 }
