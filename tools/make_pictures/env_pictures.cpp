@@ -247,17 +247,21 @@ image draw_smoketex() {
 }
 
 // Speckles: a grain of single bright pixels over patches of coarser grit.
-// Budget: added 8 times (scene 16's 276 boxes, both faces, overlap in the swarm, with a soft
-// glow of 0.5 of them). Dark, the grains cyan or amber: every texel keeps one channel low.
+// Budget: added 12 times (scene 16's 276 boxes, up to six faces each with no culling and no
+// depth test, crowd a dozen deep in the middle of the swarm, and its soft glow of 0.5 adds
+// 2.4 times the small copy of that crowd). Nearly black, sparse grains in blue, magenta and
+// red: green stays near zero everywhere, so however many grains pile up they build violet
+// and red, never white.
 image draw_noise3() {
     image img = make_image(256, 256);
     for (int y = 0; y < 256; y++)
         for (int x = 0; x < 256; x++) {
             float patch = tiled_fbm(x / 32.0f, y / 32.0f, 8, 3, 21);
             float grain = hash01(x, y, 22), grit = hash01(x / 2, y / 2, 23);
-            float v = 0.06f * patch + (grain > 0.82f ? 0.7f * grain : 0.0f) + (grit > 1.15f - patch * 0.6f ? 0.2f : 0.0f);
-            rgb tint = hash01(x, y, 24) < 0.5f ? rgb{0.1f, 0.7f, 1} : rgb{1, 0.6f, 0.1f};
-            img.at(x, y) = mix(rgb{0.8f, 0.75f, 0.9f}, tint, smoothstep(0.05f, 0.2f, v)) * v;
+            float v = 0.03f * patch + (grain > 0.9f ? 0.8f * grain : 0.0f) + (grit > 1.2f - patch * 0.6f ? 0.12f : 0.0f);
+            float pick = hash01(x, y, 24);
+            rgb tint = pick < 0.4f ? rgb{0.15f, 0.02f, 1} : pick < 0.75f ? rgb{1, 0.03f, 0.6f} : rgb{1, 0.1f, 0.02f};
+            img.at(x, y) = mix(rgb{0.6f, 0.05f, 0.9f}, tint, smoothstep(0.05f, 0.2f, v)) * v;
         }
     return img;
 }
