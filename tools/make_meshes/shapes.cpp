@@ -70,24 +70,14 @@ shape trefoil_tube() {
 }
 
 shape grooved_octahedron() {
-    // A hollow octahedron blown up towards a ball, with grooves along its edges (where the
-    // coordinate planes cut it), and inside it a small ball held by six struts to the
-    // corners. Its outer radius stays above 0.8 of its largest all round, so a copy at 0.8
-    // scale inside it stays hidden however the two are turned; a camera inside the hollow
-    // sees the struts and the grooved wall.
+    // An octahedron blown up towards a ball, with grooves along its edges (where the
+    // coordinate planes cut it). Its radius stays above 0.8 of its largest all round, so a
+    // copy at 0.8 scale inside it stays hidden however the two are turned.
     return {[](v3 p) {
                 double oct = (std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z) - 2.2) * 0.57735;
                 double d = 0.4 * oct + 0.6 * (length(p) - 1.45);
                 double edge = std::min({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
-                d += 0.08 * std::exp(-edge * edge / 0.005);
-                double shell = smax(d, -(d + 0.3), 0.1);
-                double inner = length(p) - 0.3;
-                for (int a = 0; a < 3; a++)
-                    for (double s : {-1.5, 1.5}) {
-                        v3 c = {a == 0 ? s : 0, a == 1 ? s : 0, a == 2 ? s : 0};
-                        inner = smin(inner, segment_distance(p, {0, 0, 0}, c) - 0.12, 0.2);
-                    }
-                return smin(shell, inner, 0.1);
+                return d + 0.08 * (1 - edge / 0.12) * (edge < 0.12);
             },
             box(-2.4), box(2.4), 8};
 }
