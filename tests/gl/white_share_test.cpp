@@ -57,6 +57,15 @@ static const white_sample samples[] = {
     {36.2f, "swirl"}, {36.7f, "swirl"}, {37.2f, "swirl"}, {37.7f, "swirl fading"}, {37.95f, "strips"},
     // 12: mesh in the tube
     {38.1f, "tube"}, {38.6f, "tube"}, {39.1f, "tube"}, {39.4f, "tube"}, {39.8f, "leaving"},
+    // 14: spike cloud
+    {42.3f, "spike cloud"}, {42.53f, "spike cloud"}, {42.97f, "spike cloud"}, {43.1f, "spike cloud"},
+    {43.4f, "spike cloud"},
+    // 16: box swarm, many boxes deep at its middle
+    {48.3f, "box swarm"}, {48.72f, "box swarm"}, {49.1f, "box swarm"}, {49.4f, "box swarm"},
+    {49.75f, "box swarm"},
+    // 17: twin mesh in the enclosure, its zoom-blurred glow
+    {50.3f, "twin mesh"}, {50.72f, "twin mesh"}, {51.1f, "twin mesh"}, {51.4f, "twin mesh"},
+    {51.65f, "twin mesh"}, {51.9f, "twin mesh"},
 };
 
 static double white_share(const image &rgb) {

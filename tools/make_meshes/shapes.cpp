@@ -39,10 +39,6 @@ static double polyline_distance(v3 p, const std::vector<v3> &c, bool closed) {
     return d;
 }
 static v3 box(double k) { return {k, k, k}; }
-static v3 with_axis(v3 p, int a, double v) {
-    (a == 0 ? p.x : a == 1 ? p.y : p.z) = v;
-    return p;
-}
 
 shape sculpted_form() {
     return {[](v3 p) {
@@ -73,20 +69,15 @@ shape trefoil_tube() {
             {-3.8, -3.0, -2.0}, {3.8, 7.5, 2.0}, 10};
 }
 
-shape octahedron_frame() {
-    // The edges of an octahedron, and a strut from each of its corners to a ball in the middle.
-    std::vector<std::pair<v3, v3>> rods;
-    const double k = 1.8;
-    for (int a = 0; a < 3; a++)
-        for (double sa : {-k, k}) {
-            v3 p = with_axis({0, 0, 0}, a, sa);
-            rods.push_back({p, p * 0.3});
-            for (double sb : {-k, k}) rods.push_back({p, with_axis({0, 0, 0}, (a + 1) % 3, sb)});
-        }
-    return {[rods](v3 p) {
-                double d = length(p) - 0.6;
-                for (const auto &r : rods) d = smin(d, segment_distance(p, r.first, r.second) - 0.2, 0.25);
-                return d;
+shape grooved_octahedron() {
+    // An octahedron blown up towards a ball, with grooves along its edges (where the
+    // coordinate planes cut it). Its radius stays above 0.8 of its largest all round, so a
+    // copy at 0.8 scale inside it stays hidden however the two are turned.
+    return {[](v3 p) {
+                double oct = (std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z) - 2.2) * 0.57735;
+                double d = 0.4 * oct + 0.6 * (length(p) - 1.45);
+                double edge = std::min({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+                return d + 0.08 * (1 - edge / 0.12) * (edge < 0.12);
             },
             box(-2.4), box(2.4), 8};
 }

@@ -155,12 +155,13 @@ image draw_red5envi() {
 }
 
 // Budget: opaque on scene 8's mesh (its burst copies are blended, not added) and on scene
-// 17's mesh, whose zoom-blurred glow adds over it: about 2 layers. Pink chrome: bright, but
-// with green and blue held below red.
+// 17's mesh, whose zoom-blurred glow adds about 4.7 times the mesh over it and over the
+// enclosure around it: 6 layers for green and blue. Red chrome: the red channel may be
+// bright, green and blue stay low, so the glow builds red instead of white.
 image draw_red6envi() {
-    world w = {{0.45f, 0.2f, 0.22f}, {0.95f, 0.5f, 0.32f}, {0.6f, 0.04f, 0.05f}, {0.12f, 0, 0},
-               {1, 0.45f, 0.15f}, {0.3f, 0.02f, 0.02f}, {-0.4f, -1, 0.1f},
-               {{{0.2f, -0.7f, 0.7f}, {1, 0.6f, 0.5f}, 0.5f}, {{-0.6f, -0.2f, 0.7f}, {1, 0.55f, 0.5f}, 0.3f}, {}},
+    world w = {{0.3f, 0.03f, 0.05f}, {0.95f, 0.12f, 0.08f}, {0.45f, 0.02f, 0.03f}, {0.1f, 0, 0},
+               {1, 0.2f, 0.1f}, {0.25f, 0.01f, 0.01f}, {-0.4f, -1, 0.1f},
+               {{{0.2f, -0.7f, 0.7f}, {1, 0.3f, 0.25f}, 0.5f}, {{-0.6f, -0.2f, 0.7f}, {1, 0.25f, 0.3f}, 0.3f}, {}},
                0.02f, 6, 0, 0, 0};
     return sphere_map(w);
 }
@@ -177,11 +178,12 @@ image draw_blueenvi() {
 }
 
 // Budget: opaque as scene 17's enclosure, a backdrop all round with the text overlay (0.5)
-// and the meshes' glow over it: 1.5 layers. Deep water with a bright cyan line.
+// and the meshes' red glow (up to 1.4) over it: red and green must stay low, or red glow
+// over a cyan wall makes white. Deep blue water with a narrow blue-green line.
 image draw_watenvi() {
-    world w = {{0.02f, 0.2f, 0.3f}, {0.3f, 0.75f, 0.85f}, {0, 0.22f, 0.28f}, {0, 0.03f, 0.06f},
-               {0.4f, 0.95f, 0.9f}, {0.01f, 0.1f, 0.14f}, {0.2f, -1, -0.2f},
-               {{{-0.3f, -0.8f, 0.5f}, {1, 1, 0.85f}, 1.2f}, {}, {}},
+    world w = {{0.01f, 0.04f, 0.25f}, {0.02f, 0.2f, 0.6f}, {0, 0.08f, 0.3f}, {0, 0.01f, 0.06f},
+               {0.05f, 0.45f, 0.95f}, {0.01f, 0.04f, 0.14f}, {0.2f, -1, -0.2f},
+               {{{-0.3f, -0.8f, 0.5f}, {0.3f, 0.5f, 1}, 1.2f}, {}, {}},
                0.03f, 8, 0.35f, 0, 0};
     return sphere_map(w);
 }
@@ -247,17 +249,21 @@ image draw_smoketex() {
 }
 
 // Speckles: a grain of single bright pixels over patches of coarser grit.
-// Budget: added 8 times (scene 16's 276 boxes, both faces, overlap in the swarm, with a soft
-// glow of 0.5 of them). Dark, the grains cyan or amber: every texel keeps one channel low.
+// Budget: added 12 times (scene 16's 276 boxes, up to six faces each with no culling and no
+// depth test, crowd a dozen deep in the middle of the swarm, and its soft glow of 0.5 adds
+// 2.4 times the small copy of that crowd). Nearly black, sparse grains in blue, magenta and
+// red: green stays near zero everywhere, so however many grains pile up they build violet
+// and red, never white.
 image draw_noise3() {
     image img = make_image(256, 256);
     for (int y = 0; y < 256; y++)
         for (int x = 0; x < 256; x++) {
             float patch = tiled_fbm(x / 32.0f, y / 32.0f, 8, 3, 21);
             float grain = hash01(x, y, 22), grit = hash01(x / 2, y / 2, 23);
-            float v = 0.06f * patch + (grain > 0.82f ? 0.7f * grain : 0.0f) + (grit > 1.15f - patch * 0.6f ? 0.2f : 0.0f);
-            rgb tint = hash01(x, y, 24) < 0.5f ? rgb{0.1f, 0.7f, 1} : rgb{1, 0.6f, 0.1f};
-            img.at(x, y) = mix(rgb{0.8f, 0.75f, 0.9f}, tint, smoothstep(0.05f, 0.2f, v)) * v;
+            float v = 0.03f * patch + (grain > 0.9f ? 0.8f * grain : 0.0f) + (grit > 1.2f - patch * 0.6f ? 0.12f : 0.0f);
+            float pick = hash01(x, y, 24);
+            rgb tint = pick < 0.4f ? rgb{0.15f, 0.02f, 1} : pick < 0.75f ? rgb{1, 0.03f, 0.6f} : rgb{1, 0.1f, 0.02f};
+            img.at(x, y) = mix(rgb{0.6f, 0.05f, 0.9f}, tint, smoothstep(0.05f, 0.2f, v)) * v;
         }
     return img;
 }
