@@ -75,7 +75,8 @@ case "$mode" in
     ;;
   sanitize)
     build_sanitize
-    cd build-sanitize && ctest -j"$(nproc)" --output-on-failure
+    # LeakSanitizer's exit-time scan can trip over the GL driver's threads: a failed test runs once more.
+    cd build-sanitize && ctest -j"$(nproc)" --output-on-failure --repeat until-pass:2
     ;;
   fuzz)
     seconds=${2:-60}

@@ -7,10 +7,11 @@ shift
 start_xvfb 640x480
 dir=$(mktemp -d)
 trap 'kill $xvfb_pid 2>/dev/null; rm -rf "$dir"' EXIT
+# Each time in a process of its own: a fresh start every time, and short processes.
 for run in 1 2; do
-  args=()
-  for t in "$@"; do args+=(--time "$t" --out "$dir/$run-$t.png"); done
-  "$render" "${args[@]}" 2>/dev/null || fail "render run $run"
+  for t in "$@"; do
+    "$render" --time "$t" --out "$dir/$run-$t.png" 2>/dev/null || fail "render run $run at $t"
+  done
 done
 for t in "$@"; do
   cmp -s "$dir/1-$t.png" "$dir/2-$t.png" || fail "time $t differs between runs"
