@@ -12,14 +12,6 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-typedef std::array<float, 16> matrix;
-
-static matrix current(GLenum which) {
-    matrix m;
-    glGetFloatv(which, m.data());
-    return m;
-}
-
 struct list_call {
     GLuint list;
     matrix modelview, projection, texture;
@@ -97,21 +89,6 @@ protected:
         return out;
     }
 };
-
-// The matrix a sequence of GL matrix calls builds, for comparing with what a scene built.
-template <class F> static matrix build(F calls) {
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    calls();
-    matrix m = current(GL_MODELVIEW_MATRIX);
-    glPopMatrix();
-    return m;
-}
-
-static void expect_near(const matrix &a, const matrix &b, float tolerance) {
-    for (int i = 0; i < 16; i++) EXPECT_NEAR(a[i], b[i], tolerance) << "element " << i;
-}
 
 static float fovy_of(const matrix &projection) {
     return 2 * std::atan(1 / projection[5]) * 180 / 3.14159265f;

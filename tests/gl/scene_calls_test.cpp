@@ -13,14 +13,6 @@
 #include <set>
 #include <vector>
 
-typedef std::array<float, 16> matrix;
-
-static matrix current(GLenum which) {
-    matrix m;
-    glGetFloatv(which, m.data());
-    return m;
-}
-
 struct box_call { float sx, sy, sz; matrix modelview; };
 static std::vector<box_call> boxes;
 struct oriented_box_call { float s[3], d[3], p[3], t[3]; };
@@ -76,21 +68,6 @@ protected:
         room_projections.clear(), lists.clear(), oriented_boxes.clear(), rotations.clear();
     }
 };
-
-// The matrix a sequence of GL matrix calls builds, for comparing with what a scene built.
-template <class F> static matrix build(F calls) {
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    calls();
-    matrix m = current(GL_MODELVIEW_MATRIX);
-    glPopMatrix();
-    return m;
-}
-
-static void expect_near(const matrix &a, const matrix &b, float tolerance) {
-    for (int i = 0; i < 16; i++) EXPECT_NEAR(a[i], b[i], tolerance) << "element " << i;
-}
 
 // The lit boxes of the cube walls (longer than 0.9 along some axis), as lattice cells. The
 // camera stands at the origin, so a box's modelview is the camera's turn R times its cell's

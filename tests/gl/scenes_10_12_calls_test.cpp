@@ -13,13 +13,6 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-typedef std::array<float, 16> matrix;
-
-static matrix current(GLenum which) {
-    matrix m;
-    glGetFloatv(which, m.data());
-    return m;
-}
 // The current colour's grey level; not a number when it is not a grey.
 static float current_grey() {
     float c[4];
@@ -121,19 +114,6 @@ protected:
         return found;
     }
 };
-
-template <class F> static matrix build(F calls) {
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    calls();
-    matrix m = current(GL_MODELVIEW_MATRIX);
-    glPopMatrix();
-    return m;
-}
-static void expect_near(const matrix &a, const matrix &b, float tolerance) {
-    for (int i = 0; i < 16; i++) EXPECT_NEAR(a[i], b[i], tolerance) << "element " << i;
-}
 
 // Before the cut one faint pass over scene 9's picture; from the cut a glow pass into the
 // corner, the full pass in white, the soft glow, and a single flash.

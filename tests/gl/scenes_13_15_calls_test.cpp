@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-typedef std::array<float, 16> matrix;
 
 static matrix current_modelview() {
     matrix m;

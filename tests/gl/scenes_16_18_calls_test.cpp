@@ -12,14 +12,6 @@
 #include <string>
 #include <vector>
 
-typedef std::array<float, 16> matrix;
-
-static matrix current(GLenum which) {
-    matrix m;
-    glGetFloatv(which, m.data());
-    return m;
-}
-
 // Every call in order, by kind; the ones a test reads in detail keep their arguments.
 static std::vector<std::string> sequence;
 struct box_call { float s[3], d[3], p[3], o[3]; matrix modelview, projection, texture; };

@@ -7,6 +7,7 @@
 #include "shell/display.h"
 #include "shell/gl.h"
 #include "shell/timeline.h"
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -144,3 +145,27 @@ struct frame_test : testing::Test {
         EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
     }
 };
+
+// A matrix as GL reports it, column-major, for the tests that record calls with their matrices.
+typedef std::array<float, 16> matrix;
+
+inline matrix current(GLenum which) {
+    matrix m;
+    glGetFloatv(which, m.data());
+    return m;
+}
+
+// The matrix a sequence of GL matrix calls builds, for comparing with what a scene built.
+template <class F> matrix build(F calls) {
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    calls();
+    matrix m = current(GL_MODELVIEW_MATRIX);
+    glPopMatrix();
+    return m;
+}
+
+inline void expect_near(const matrix &a, const matrix &b, float tolerance) {
+    for (int i = 0; i < 16; i++) EXPECT_NEAR(a[i], b[i], tolerance) << "element " << i;
+}
