@@ -15,10 +15,20 @@
 #include <ctime>
 #include <string>
 
+asset_load_times asset_times;
+
+static double ms_since(int64_t start) { return (read_counter() - start) / 1e6; }
+
 void load_assets() {
+    int64_t start = read_counter();
     build_meshes();  // first: it takes the first 3000 values of lcg_random
+    asset_times.meshes = ms_since(start);
+    start = read_counter();
     build_plasma_tables(11.4f);
+    asset_times.plasma_tables = ms_since(start);
+    start = read_counter();
     load_all_textures();
+    asset_times.textures = ms_since(start);
 }
 
 void start_show(const show_options &options) {

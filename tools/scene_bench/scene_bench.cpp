@@ -1,28 +1,54 @@
-// scene-bench: the frame time of every scene, measured the way the demo runs it.
+// scene-bench: the frame time of every scene, measured the way the demo runs it, beside its
+// floor: what this machine takes to fill as many fragments with the plainest drawing.
 //
-//   scene-bench [--scene N] [--stride K]
+//   scene-bench [--scene N] [--stride K] [--size WxH] [--plot FILE.png] [--table FILE]
 //
-// Plays the show at 60 fps timestamps through the demo's start-up and frame function in a
-// 640 x 480 window (draw, blit to the window, swap, finish), and prints for each scene the
-// number of frames, the first frame's time (it pays for the renderer's first use of the
-// scene's states), and the median, 99th percentile and worst of the others. --scene N
-// measures only the frames that draw scene N (1 to 18); --stride K measures every K-th frame
-// of the run (the frames in between are still drawn, so effects that carry state stay warm).
+// Start-up runs as in the demo (window, meshes, plasma tables, textures, then the warm-up
+// the demo does in its two-second pause) and its breakdown is printed first. Then the show
+// plays at 60 fps timestamps through the demo's frame function (draw into the 640 x 480
+// frame, scale it into the window, swap, finish). Per scene:
+//   first_ms    the scene's first frame (for scene 1, the first frame of the show)
+//   median_ms, p99_ms, worst_ms   of its other timed frames
+//   fragments   fragments per frame (median; M = millions, screens = in 640 x 480 layers),
+//               counted by an occlusion query (GL_SAMPLES_PASSED) around the drawing on every
+//               fourth frame, which is then not timed. It counts every fragment that passes
+//               the depth test (all of them where the test is off); it leaves out fragments
+//               the depth test rejects, clears, frame-buffer copies into textures, read-backs,
+//               texture uploads and the scaling into the window.
+//   floor_ms    the empty frame (a clear, the scaling into the window, the swap) plus the time
+//               plain full-screen textured additive quads take to fill that many fragments;
+//               both are timed in the same run, between the scene's own frames.
+//   ratio       median / floor
+// --scene N measures only the frames that draw scene N (1 to 18); --stride K times every K-th
+// frame (the others are still drawn, so effects that carry state stay warm); --size WxH opens
+// a window of that size (the Xvfb screen must hold it), into which the frame is scaled as on a
+// full screen; --plot writes the frame-time picture; --table writes the scenes' markdown
+// table into FILE, between its two marker lines if it has them, else as the whole file.
+#include "assets/textures.h"
+#include "fx/gl_setup.h"
 #include "scenes/scenes.h"
 #include "shell/clock.h"
 #include "shell/display.h"
 #include "shell/gl.h"
 #include "shell/startup.h"
 #include "shell/timeline.h"
+#include "shell/warm_up.h"
+#include "tools/scene_bench/frame_plot.h"
+#include <GL/glext.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 static const scene_entry scenes[18] = {scene_01, scene_02, scene_03, scene_04, scene_05, scene_06,
                                        scene_07, scene_08, scene_09, scene_10, scene_11, scene_12,
                                        scene_13, scene_14, scene_15, scene_16, scene_17, scene_18};
+static const char *const table_begin = "<!-- scene-bench table -->";
+static const char *const table_end = "<!-- end of scene-bench table -->";
 
 // The scene a frame is counted under: the last one it draws (between 32 and 34, scene 10).
 static int scene_of(float time) {
@@ -34,53 +60,255 @@ static int scene_of(float time) {
     return -1;
 }
 
-static double frame_ms(float time) {
-    int64_t start = read_counter();
-    draw_frame_saved(time);
+static double ms_since(int64_t start) { return (read_counter() - start) / 1e6; }
+
+static void finish_frame() {
     present_frame();
     glutSwapBuffers();
     glFinish();
-    return (read_counter() - start) / 1e6;
+}
+
+static double frame_ms(float time) {
+    int64_t start = read_counter();
+    draw_frame_saved(time);
+    finish_frame();
+    return ms_since(start);
+}
+
+// Occlusion queries (OpenGL 1.5), looked up at run time like the frame's other entry points.
+static PFNGLGENQUERIESPROC gen_queries;
+static PFNGLBEGINQUERYPROC begin_query;
+static PFNGLENDQUERYPROC end_query;
+static PFNGLGETQUERYOBJECTUIVPROC query_result;
+static GLuint query;
+
+static bool setup_queries() {
+    gen_queries = (PFNGLGENQUERIESPROC)glutGetProcAddress("glGenQueries");
+    begin_query = (PFNGLBEGINQUERYPROC)glutGetProcAddress("glBeginQuery");
+    end_query = (PFNGLENDQUERYPROC)glutGetProcAddress("glEndQuery");
+    query_result = (PFNGLGETQUERYOBJECTUIVPROC)glutGetProcAddress("glGetQueryObjectuiv");
+    if (!gen_queries || !begin_query || !end_query || !query_result) return false;
+    gen_queries(1, &query);
+    return true;
+}
+
+// Draws the frame at time with the fragments counted; not timed.
+static double frame_fragments(float time) {
+    begin_query(GL_SAMPLES_PASSED, query);
+    draw_frame_saved(time);
+    end_query(GL_SAMPLES_PASSED);
+    finish_frame();
+    GLuint n = 0;
+    query_result(query, GL_QUERY_RESULT, &n);
+    return n;
+}
+
+// The floor's two frames. Both save every attribute and the three matrices, so the scene's
+// next frame finds the state its last frame left.
+static const int fill_layers = 8;
+static GLuint fill_texture;
+
+static void fill_frame(int layers) {
+    saved_matrices matrices;
+    glPushAttrib(all_attrib_bits);  // the matrix mode too
+    save_matrices(&matrices);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (layers > 0) {
+        set_additive_screen_state();
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, fill_texture);
+        load_texture_identity();
+        load_screen_ortho(0, 1, 0, 1);
+        glColor3f(0.1f, 0.1f, 0.1f);
+        for (int i = 0; i < layers; i++) draw_screen_quad_textured(1, 1);
+    }
+    restore_matrices(&matrices);
+    glPopAttrib();
+}
+
+static double fill_ms(int layers) {
+    int64_t start = read_counter();
+    fill_frame(layers);
+    finish_frame();
+    return ms_since(start);
+}
+
+// A 512 x 512 picture of the show, filtered and wrapped as every picture is.
+static void make_fill_texture() {
+    int w, h;
+    unsigned char *img = load_jpeg("data/blueenvi.jpg", &w, &h);
+    glGenTextures(1, &fill_texture);
+    if (img) upload_texture(fill_texture, img, w, h, GL_RGB, GL_REPEAT);
+    else upload_texture(fill_texture, rgb_scratch, 256, 256, GL_RGB, GL_REPEAT);
+    free(img);
+}
+
+static double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+static double load_average() {
+    double load = -1;
+    if (FILE *f = fopen("/proc/loadavg", "r")) {
+        if (fscanf(f, "%lf", &load) != 1) load = -1;
+        fclose(f);
+    }
+    return load;
+}
+
+struct scene_times {
+    std::vector<double> frames, fragments, empty, fill;
+    double first = -1;
+};
+
+struct scene_row { int scene; size_t frames; double first, median, p99, worst, fragments, floor; };
+
+static std::vector<scene_row> summarise(scene_times times[18]) {
+    std::vector<scene_row> rows;
+    for (int i = 0; i < 18; i++) {
+        scene_times &s = times[i];
+        if (s.frames.empty()) continue;
+        std::vector<double> t = s.frames;
+        std::sort(t.begin(), t.end());
+        size_t n = t.size();
+        double empty = median(s.empty), fill = median(s.fill), fragments = median(s.fragments);
+        double per_fragment = (fill - empty) / (fill_layers * (double)frame_width * frame_height);
+        rows.push_back({i + 1, n + 1, s.first, t[n / 2], t[n * 99 / 100], t.back(), fragments,
+                        empty + fragments * per_fragment});
+    }
+    return rows;
+}
+
+static std::string markdown_table(const std::vector<scene_row> &rows, const char *setting) {
+    std::ostringstream out;
+    char line[200];
+    out << "| scene | median ms | worst ms | fragments / frame | floor ms | median / floor |\n"
+        << "|---:|---:|---:|---:|---:|---:|\n";
+    for (const scene_row &r : rows) {
+        snprintf(line, sizeof line, "| %d | %.1f | %.1f | %.2f M | %.1f | %.2f |\n", r.scene, r.median,
+                 r.worst, r.fragments / 1e6, r.floor, r.median / r.floor);
+        out << line;
+    }
+    out << "\n" << setting << "\n";
+    return out.str();
+}
+
+// The table goes between the marker lines of an existing file, or makes the whole file.
+static bool write_table(const char *path, const std::string &table) {
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), {}), out;
+    size_t a = text.find(table_begin), b = text.find(table_end);
+    if (a != std::string::npos && b != std::string::npos && a < b) {
+        size_t body = text.find('\n', a) + 1;
+        out = text.substr(0, body) + table + text.substr(b);
+    } else {
+        out = table;
+    }
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << out;
+    return (bool)file.flush();
+}
+
+static bool parse_size(const char *text, int *w, int *h) {
+    char tail;
+    return sscanf(text, "%dx%d%c", w, h, &tail) == 2 && *w >= 64 && *h >= 48 && *w <= 8192 && *h <= 8192;
 }
 
 int main(int argc, char **argv) {
-    int only = 0, stride = 1;
+    int only = 0, stride = 1, width = frame_width, height = frame_height;
+    const char *plot = nullptr, *table = nullptr;
     for (int i = 1; i < argc; i++) {
-        if (!strcmp(argv[i], "--scene") && i + 1 < argc) only = atoi(argv[++i]);
-        else if (!strcmp(argv[i], "--stride") && i + 1 < argc) stride = atoi(argv[++i]);
-        else return fprintf(stderr, "usage: scene-bench [--scene N] [--stride K]\n"), 2;
+        bool value = i + 1 < argc;
+        if (!strcmp(argv[i], "--scene") && value) only = atoi(argv[++i]);
+        else if (!strcmp(argv[i], "--stride") && value) stride = atoi(argv[++i]);
+        else if (!strcmp(argv[i], "--size") && value && parse_size(argv[i + 1], &width, &height)) i++;
+        else if (!strcmp(argv[i], "--plot") && value) plot = argv[++i];
+        else if (!strcmp(argv[i], "--table") && value) table = argv[++i];
+        else
+            return fprintf(stderr, "usage: scene-bench [--scene N] [--stride K] [--size WxH] "
+                                   "[--plot FILE.png] [--table FILE]\n"), 2;
     }
     if (only < 0 || only > 18 || stride < 1)
         return fprintf(stderr, "scene-bench: --scene takes 1 to 18, --stride 1 or more\n"), 2;
 
+    double load_before = load_average();
+    int64_t start = read_counter();
     int glut_argc = 1;
-    open_render_window(&glut_argc, argv, "scene-bench");
+    open_render_window(&glut_argc, argv, "scene-bench", width, height);
+    double window_ms = ms_since(start);
     load_assets();
+    printf("start-up: window %.1f ms, meshes %.1f ms, plasma tables %.1f ms, textures %.1f ms; "
+           "total %.1f ms\n", window_ms, asset_times.meshes, asset_times.plasma_tables,
+           asset_times.textures, window_ms + asset_times.meshes + asset_times.plasma_tables + asset_times.textures);
+    if (!setup_queries()) return fprintf(stderr, "scene-bench: no occlusion queries\n"), 1;
+    make_fill_texture();
 
-    const double step = 139.0 / 960.0 / 60.0;
+    const double step = show_frame_step;
     const int frames = (int)(54.5 / step);
-    std::vector<double> times[18];
-    int last = -2;
+    scene_times times[18];
+    std::vector<frame_sample> samples;
+    std::vector<scene_start> starts;
+    int last = -2, drawn = 0;
     for (int f = 0; f <= frames; f++) {
         float time = (float)(f * step);
         int scene = scene_of(time);
         if (only && scene != only - 1) continue;
-        if (scene != last && scene >= 0) fprintf(stderr, "scene %d from %.3f\n", scene + 1, time);
+        if (scene != last && scene >= 0) {
+            fprintf(stderr, "scene %d from %.3f\n", scene + 1, time);
+            starts.push_back({time, scene + 1});
+        }
+        bool first = scene != last;
         last = scene;
-        double ms = frame_ms(time);
-        if (scene >= 0 && f % stride == 0) times[scene].push_back(ms);
+        if (scene < 0) {
+            frame_ms(time);
+            continue;
+        }
+        scene_times &s = times[scene];
+        if (first) {
+            s.first = frame_ms(time);
+        } else if (f % 4 == 2) {
+            s.fragments.push_back(frame_fragments(time));
+        } else {
+            double ms = frame_ms(time);
+            if (f % stride == 0) {
+                s.frames.push_back(ms);
+                samples.push_back({time, (float)ms});
+            }
+        }
+        if (++drawn % 32 == 16) {
+            s.empty.push_back(fill_ms(0));
+            s.fill.push_back(fill_ms(fill_layers));
+        }
     }
-    // The first frame of a scene pays for compiling the new pipeline states; it is shown apart.
-    printf("scene  frames  first_ms  median_ms  p99_ms  worst_ms  median_fps\n");
-    for (int i = 0; i < 18; i++) {
-        std::vector<double> &t = times[i];
-        if (t.size() < 2) continue;
-        double first = t[0];
-        std::sort(t.begin() + 1, t.end());
-        size_t n = t.size() - 1;
-        double median = t[1 + n / 2], p99 = t[1 + n * 99 / 100], worst = t.back();
-        printf("%5d  %6zu  %8.2f  %9.2f  %6.2f  %8.2f  %10.1f\n", i + 1, t.size(), first, median, p99, worst,
-               1000 / median);
+    double load_after = load_average();
+
+    std::vector<scene_row> rows = summarise(times);
+    printf("window %dx%d, stride %d, load average %.1f before and %.1f after\n", width, height,
+           stride, load_before, load_after);
+    printf("scene  frames  first_ms  median_ms  p99_ms  worst_ms  median_fps  fragments  screens  "
+           "floor_ms  ratio\n");
+    for (const scene_row &r : rows)
+        printf("%5d  %6zu  %8.2f  %9.2f  %6.2f  %8.2f  %10.1f  %8.2fM  %7.2f  %8.2f  %5.2f\n", r.scene,
+               r.frames, r.first, r.median, r.p99, r.worst, 1000 / r.median, r.fragments / 1e6,
+               r.fragments / ((double)frame_width * frame_height), r.floor, r.median / r.floor);
+    std::vector<double> empty, fill;
+    for (const scene_times &s : times) {
+        empty.insert(empty.end(), s.empty.begin(), s.empty.end());
+        fill.insert(fill.end(), s.fill.begin(), s.fill.end());
     }
+    double fill_rate = fill_layers * (double)frame_width * frame_height / (median(fill) - median(empty)) / 1e3;
+    printf("floor: empty frame %.2f ms, plain textured additive fill %.1f M fragments/s\n",
+           median(empty), fill_rate);
+
+    char setting[200];
+    snprintf(setting, sizeof setting, "Window %dx%d, stride %d (frames timed); load average %.1f "
+             "to %.1f during the run.", width, height, stride, load_before, load_after);
+    if (plot && !write_frame_plot(plot, samples, starts, setting))
+        return fprintf(stderr, "scene-bench: cannot write %s\n", plot), 1;
+    if (table && !write_table(table, markdown_table(rows, setting)))
+        return fprintf(stderr, "scene-bench: cannot write %s\n", table), 1;
     return 0;
 }
