@@ -34,11 +34,13 @@ void load_assets() {
 void start_show(const show_options &options) {
     music_muted = options.mute;
     if (!options.mute) init_music();
-    // Two seconds before the music starts, with no events handled; a show that starts
-    // part-way warms its effects and moves the music to its start within them.
+    // Two seconds before the music starts, with no events handled. Within them the renderer
+    // compiles what the first frames draw, and a show that starts part-way warms its effects
+    // and moves the music to its start.
     timespec end;
     clock_gettime(CLOCK_MONOTONIC, &end);
     end.tv_sec += 2;
+    warm_show_start();
     if (options.start > 0) {
         warm_up_to(options.start);
         if (!options.mute) seek_music(options.start);

@@ -240,9 +240,13 @@ int main(int argc, char **argv) {
     open_render_window(&glut_argc, argv, "scene-bench", width, height);
     double window_ms = ms_since(start);
     load_assets();
+    start = read_counter();
+    warm_show_start();
+    double warm_ms = ms_since(start);
     printf("start-up: window %.1f ms, meshes %.1f ms, plasma tables %.1f ms, textures %.1f ms; "
            "total %.1f ms\n", window_ms, asset_times.meshes, asset_times.plasma_tables,
            asset_times.textures, window_ms + asset_times.meshes + asset_times.plasma_tables + asset_times.textures);
+    printf("in the two-second pause: warm-up of the show's first frames %.1f ms\n", warm_ms);
     if (!setup_queries()) return fprintf(stderr, "scene-bench: no occlusion queries\n"), 1;
     make_fill_texture();
 
