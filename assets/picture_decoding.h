@@ -1,0 +1,16 @@
+// Decoding the pictures of texture_file_table on worker threads, a few ahead of the thread
+// that uploads them in the table's order.
+//
+// Workers decode quietly: they print nothing and never end the process. A picture that is
+// missing, larger than 4096 on a side, or about which the JPEG library has anything to say (a
+// warning or an error) comes back as null, and the caller loads it and every picture after
+// it with load_texture, on its own thread once the workers have stopped, so that the
+// messages, their order and the exit status are those of a load on one thread.
+#pragma once
+
+void start_picture_decoding();
+// Waits for picture i (taken in order 0, 1, 2, ...) and returns it as RGBA rows, top row
+// first, alpha 255 (the caller frees it); null as said above.
+unsigned char *take_decoded_picture(int i, int *width, int *height);
+// Stops and joins the workers and frees the pictures not taken.
+void stop_picture_decoding();
