@@ -19,22 +19,21 @@
 //               plain full-screen textured additive quads take to fill that many fragments;
 //               both are timed in the same run, between the scene's own frames.
 //   ratio       median / floor
+//   cpu_ms, cpu_floor, cpu_ratio   the same in CPU time of the whole process (the rasterizer's
+//               threads included), which a machine busy with other work disturbs far less
 // --scene N measures only the frames that draw scene N (1 to 18); --stride K times every K-th
 // frame (the others are still drawn, so effects that carry state stay warm); --size WxH opens
 // a window of that size (the Xvfb screen must hold it), into which the frame is scaled as on a
 // full screen; --plot writes the frame-time picture; --table writes the scenes' markdown
 // table into FILE, between its two marker lines if it has them, else as the whole file.
-#include "assets/textures.h"
-#include "fx/gl_setup.h"
 #include "scenes/scenes.h"
 #include "shell/clock.h"
 #include "shell/display.h"
-#include "shell/gl.h"
 #include "shell/startup.h"
 #include "shell/timeline.h"
 #include "shell/warm_up.h"
+#include "tools/scene_bench/frame_cost.h"
 #include "tools/scene_bench/frame_plot.h"
-#include <GL/glext.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -62,88 +61,6 @@ static int scene_of(float time) {
 
 static double ms_since(int64_t start) { return (read_counter() - start) / 1e6; }
 
-static void finish_frame() {
-    present_frame();
-    glutSwapBuffers();
-    glFinish();
-}
-
-static double frame_ms(float time) {
-    int64_t start = read_counter();
-    draw_frame_saved(time);
-    finish_frame();
-    return ms_since(start);
-}
-
-// Occlusion queries (OpenGL 1.5), looked up at run time like the frame's other entry points.
-static PFNGLGENQUERIESPROC gen_queries;
-static PFNGLBEGINQUERYPROC begin_query;
-static PFNGLENDQUERYPROC end_query;
-static PFNGLGETQUERYOBJECTUIVPROC query_result;
-static GLuint query;
-
-static bool setup_queries() {
-    gen_queries = (PFNGLGENQUERIESPROC)glutGetProcAddress("glGenQueries");
-    begin_query = (PFNGLBEGINQUERYPROC)glutGetProcAddress("glBeginQuery");
-    end_query = (PFNGLENDQUERYPROC)glutGetProcAddress("glEndQuery");
-    query_result = (PFNGLGETQUERYOBJECTUIVPROC)glutGetProcAddress("glGetQueryObjectuiv");
-    if (!gen_queries || !begin_query || !end_query || !query_result) return false;
-    gen_queries(1, &query);
-    return true;
-}
-
-// Draws the frame at time with the fragments counted; not timed.
-static double frame_fragments(float time) {
-    begin_query(GL_SAMPLES_PASSED, query);
-    draw_frame_saved(time);
-    end_query(GL_SAMPLES_PASSED);
-    finish_frame();
-    GLuint n = 0;
-    query_result(query, GL_QUERY_RESULT, &n);
-    return n;
-}
-
-// The floor's two frames. Both save every attribute and the three matrices, so the scene's
-// next frame finds the state its last frame left.
-static const int fill_layers = 8;
-static GLuint fill_texture;
-
-static void fill_frame(int layers) {
-    saved_matrices matrices;
-    glPushAttrib(all_attrib_bits);  // the matrix mode too
-    save_matrices(&matrices);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (layers > 0) {
-        set_additive_screen_state();
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, fill_texture);
-        load_texture_identity();
-        load_screen_ortho(0, 1, 0, 1);
-        glColor3f(0.1f, 0.1f, 0.1f);
-        for (int i = 0; i < layers; i++) draw_screen_quad_textured(1, 1);
-    }
-    restore_matrices(&matrices);
-    glPopAttrib();
-}
-
-static double fill_ms(int layers) {
-    int64_t start = read_counter();
-    fill_frame(layers);
-    finish_frame();
-    return ms_since(start);
-}
-
-// A 512 x 512 picture of the show, filtered and wrapped as every picture is.
-static void make_fill_texture() {
-    int w, h;
-    unsigned char *img = load_jpeg("data/blueenvi.jpg", &w, &h);
-    glGenTextures(1, &fill_texture);
-    if (img) upload_texture(fill_texture, img, w, h, GL_RGB, GL_REPEAT);
-    else upload_texture(fill_texture, rgb_scratch, 256, 256, GL_RGB, GL_REPEAT);
-    free(img);
-}
-
 static double median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -159,25 +76,45 @@ static double load_average() {
     return load;
 }
 
+static const int fill_layers = 8;
+
 struct scene_times {
-    std::vector<double> frames, fragments, empty, fill;
-    double first = -1;
+    std::vector<double> ms, cpu_ms, fragments;
+    std::vector<frame_cost> empty, fill;
+    frame_cost first = {-1, -1};
 };
 
-struct scene_row { int scene; size_t frames; double first, median, p99, worst, fragments, floor; };
+// The floor of a frame of `fragments`: the empty frame plus the fill frame's extra time per
+// fragment, on the clock and in CPU, from the floor frames timed among the scene's own.
+static frame_cost floor_of(const scene_times &s, double fragments) {
+    std::vector<double> empty, fill, empty_cpu, fill_cpu;
+    for (const frame_cost &c : s.empty) empty.push_back(c.ms), empty_cpu.push_back(c.cpu_ms);
+    for (const frame_cost &c : s.fill) fill.push_back(c.ms), fill_cpu.push_back(c.cpu_ms);
+    double layers = fragments / (fill_layers * (double)frame_width * frame_height);
+    return {median(empty) + layers * (median(fill) - median(empty)),
+            median(empty_cpu) + layers * (median(fill_cpu) - median(empty_cpu))};
+}
 
-static std::vector<scene_row> summarise(scene_times times[18]) {
+struct scene_row {
+    int scene;
+    size_t frames;
+    double first, median, p99, worst, fragments, cpu;
+    frame_cost floor;
+    double ratio() const { return median / floor.ms; }
+    double cpu_ratio() const { return cpu / floor.cpu_ms; }
+};
+
+static std::vector<scene_row> summarise(const scene_times times[18]) {
     std::vector<scene_row> rows;
     for (int i = 0; i < 18; i++) {
-        scene_times &s = times[i];
-        if (s.frames.empty()) continue;
-        std::vector<double> t = s.frames;
+        const scene_times &s = times[i];
+        if (s.ms.empty()) continue;
+        std::vector<double> t = s.ms;
         std::sort(t.begin(), t.end());
         size_t n = t.size();
-        double empty = median(s.empty), fill = median(s.fill), fragments = median(s.fragments);
-        double per_fragment = (fill - empty) / (fill_layers * (double)frame_width * frame_height);
-        rows.push_back({i + 1, n + 1, s.first, t[n / 2], t[n * 99 / 100], t.back(), fragments,
-                        empty + fragments * per_fragment});
+        double fragments = median(s.fragments);
+        rows.push_back({i + 1, n + 1, s.first.ms, t[n / 2], t[n * 99 / 100], t.back(), fragments,
+                        median(s.cpu_ms), floor_of(s, fragments)});
     }
     return rows;
 }
@@ -185,11 +122,11 @@ static std::vector<scene_row> summarise(scene_times times[18]) {
 static std::string markdown_table(const std::vector<scene_row> &rows, const char *setting) {
     std::ostringstream out;
     char line[200];
-    out << "| scene | median ms | worst ms | fragments / frame | floor ms | median / floor |\n"
-        << "|---:|---:|---:|---:|---:|---:|\n";
+    out << "| scene | median ms | worst ms | fragments / frame | floor ms | median / floor | "
+           "CPU / CPU floor |\n|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const scene_row &r : rows) {
-        snprintf(line, sizeof line, "| %d | %.1f | %.1f | %.2f M | %.1f | %.2f |\n", r.scene, r.median,
-                 r.worst, r.fragments / 1e6, r.floor, r.median / r.floor);
+        snprintf(line, sizeof line, "| %d | %.1f | %.1f | %.2f M | %.1f | %.2f | %.2f |\n", r.scene,
+                 r.median, r.worst, r.fragments / 1e6, r.floor.ms, r.ratio(), r.cpu_ratio());
         out << line;
     }
     out << "\n" << setting << "\n";
@@ -247,44 +184,43 @@ int main(int argc, char **argv) {
            "total %.1f ms\n", window_ms, asset_times.meshes, asset_times.plasma_tables,
            asset_times.textures, window_ms + asset_times.meshes + asset_times.plasma_tables + asset_times.textures);
     printf("in the two-second pause: warm-up of the show's first frames %.1f ms\n", warm_ms);
-    if (!setup_queries()) return fprintf(stderr, "scene-bench: no occlusion queries\n"), 1;
-    make_fill_texture();
+    if (!queries_available()) return fprintf(stderr, "scene-bench: no occlusion queries\n"), 1;
 
-    const double step = show_frame_step;
-    const int frames = (int)(54.5 / step);
+    const int frames = (int)(54.5 / show_frame_step);
     scene_times times[18];
     std::vector<frame_sample> samples;
     std::vector<scene_start> starts;
     int last = -2, drawn = 0;
     for (int f = 0; f <= frames; f++) {
-        float time = (float)(f * step);
+        float time = (float)(f * show_frame_step);
         int scene = scene_of(time);
         if (only && scene != only - 1) continue;
-        if (scene != last && scene >= 0) {
-            fprintf(stderr, "scene %d from %.3f\n", scene + 1, time);
-            starts.push_back({time, scene + 1});
-        }
         bool first = scene != last;
         last = scene;
         if (scene < 0) {
-            frame_ms(time);
+            time_frame(time);
             continue;
+        }
+        if (first) {
+            fprintf(stderr, "scene %d from %.3f\n", scene + 1, time);
+            starts.push_back({time, scene + 1});
         }
         scene_times &s = times[scene];
         if (first) {
-            s.first = frame_ms(time);
+            s.first = time_frame(time);
         } else if (f % 4 == 2) {
-            s.fragments.push_back(frame_fragments(time));
+            s.fragments.push_back(count_fragments(time));
         } else {
-            double ms = frame_ms(time);
+            frame_cost c = time_frame(time);
             if (f % stride == 0) {
-                s.frames.push_back(ms);
-                samples.push_back({time, (float)ms});
+                s.ms.push_back(c.ms);
+                s.cpu_ms.push_back(c.cpu_ms);
+                samples.push_back({time, (float)c.ms});
             }
         }
         if (++drawn % 32 == 16) {
-            s.empty.push_back(fill_ms(0));
-            s.fill.push_back(fill_ms(fill_layers));
+            s.empty.push_back(time_fill_frame(0));
+            s.fill.push_back(time_fill_frame(fill_layers));
         }
     }
     double load_after = load_average();
@@ -292,20 +228,21 @@ int main(int argc, char **argv) {
     std::vector<scene_row> rows = summarise(times);
     printf("window %dx%d, stride %d, load average %.1f before and %.1f after\n", width, height,
            stride, load_before, load_after);
-    printf("scene  frames  first_ms  median_ms  p99_ms  worst_ms  median_fps  fragments  screens  "
-           "floor_ms  ratio\n");
+    printf("scene  frames  first_ms  median_ms  p99_ms  worst_ms  fps    fragments  screens  "
+           "floor_ms  ratio  cpu_ms  cpu_floor  cpu_ratio\n");
     for (const scene_row &r : rows)
-        printf("%5d  %6zu  %8.2f  %9.2f  %6.2f  %8.2f  %10.1f  %8.2fM  %7.2f  %8.2f  %5.2f\n", r.scene,
-               r.frames, r.first, r.median, r.p99, r.worst, 1000 / r.median, r.fragments / 1e6,
-               r.fragments / ((double)frame_width * frame_height), r.floor, r.median / r.floor);
-    std::vector<double> empty, fill;
+        printf("%5d  %6zu  %8.2f  %9.2f  %6.2f  %8.2f  %5.1f  %8.2fM  %7.2f  %8.2f  %5.2f  %6.2f  %9.2f  "
+               "%9.2f\n", r.scene, r.frames, r.first, r.median, r.p99, r.worst, 1000 / r.median,
+               r.fragments / 1e6, r.fragments / ((double)frame_width * frame_height), r.floor.ms, r.ratio(),
+               r.cpu, r.floor.cpu_ms, r.cpu_ratio());
+    scene_times all;
     for (const scene_times &s : times) {
-        empty.insert(empty.end(), s.empty.begin(), s.empty.end());
-        fill.insert(fill.end(), s.fill.begin(), s.fill.end());
+        all.empty.insert(all.empty.end(), s.empty.begin(), s.empty.end());
+        all.fill.insert(all.fill.end(), s.fill.begin(), s.fill.end());
     }
-    double fill_rate = fill_layers * (double)frame_width * frame_height / (median(fill) - median(empty)) / 1e3;
-    printf("floor: empty frame %.2f ms, plain textured additive fill %.1f M fragments/s\n",
-           median(empty), fill_rate);
+    frame_cost screen = floor_of(all, (double)frame_width * frame_height), empty = floor_of(all, 0);
+    printf("floor: empty frame %.2f ms (CPU %.2f ms), a screen of plain textured additive fragments "
+           "%.2f ms (CPU %.2f ms)\n", empty.ms, empty.cpu_ms, screen.ms - empty.ms, screen.cpu_ms - empty.cpu_ms);
 
     char setting[200];
     snprintf(setting, sizeof setting, "Window %dx%d, stride %d (frames timed); load average %.1f "
