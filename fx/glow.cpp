@@ -6,6 +6,8 @@
 #include "fx/gl_setup.h"
 #include "fx/overlays.h"
 #include "shell/gl.h"
+#include <algorithm>
+#include <cmath>
 
 // Where each reduction lives in glow_texture, in texture coordinates (y up).
 struct glow_level { float s0, t0, s1, t1; };
@@ -94,6 +96,100 @@ void glow_capture_zoom(int w, int h, float cx, float cy) {
     build_levels_and_pop();
 }
 
+// A level adds its texels times a grey weight (modulate, additive blending), so a pixel whose
+// sample reaches only black texels gains exactly nothing. The composite reads glow_texture
+// back and draws each level's full-screen quad once per run of 32 x 32 screen tiles whose
+// samples can reach a lit texel, through the scissor: every pixel drawn is computed as by
+// the one unscissored quad, every pixel left out would have stayed as it was. A texture of
+// another size, another environment, a lit border or a coloured fog get the plain quads.
+enum { glow_size = 128, glow_tile = 32 };
+static unsigned char glow_image[glow_size * glow_size * 3];  // bottom row first
+static bool glow_border_lit;
+
+static bool can_cull_black() {
+    GLint w = 0, h = 0, mode = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
+    GLfloat fog[4] = {0, 0, 0, 0}, border[4];
+    if (glIsEnabled(GL_FOG)) glGetFloatv(GL_FOG_COLOR, fog);
+    glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+    if (w != glow_size || h != glow_size || mode != GL_MODULATE || fog[0] > 0 || fog[1] > 0 || fog[2] > 0)
+        return false;
+    glow_border_lit = border[0] > 0 || border[1] > 0 || border[2] > 0;
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, glow_image);
+    glPopClientAttrib();
+    return true;
+}
+
+// Any texel lit in columns c0..c1, rows r0..r1 (past the edges: the border)?
+static bool texels_lit(int c0, int c1, int r0, int r1) {
+    if (glow_border_lit && (c0 < 0 || r0 < 0 || c1 >= glow_size || r1 >= glow_size)) return true;
+    for (int r = r0 < 0 ? 0 : r0; r <= r1 && r < glow_size; r++)
+        for (int c = c0 < 0 ? 0 : c0; c <= c1 && c < glow_size; c++) {
+            const unsigned char *p = glow_image + 3 * (r * glow_size + c);
+            if (p[0] | p[1] | p[2]) return true;
+        }
+    return false;
+}
+
+// The texels that pixels first..last (centres, along a viewport side of n pixels) sample:
+// linear filtering reads floor(u - 0.5) and the next, nearest floor(u). The rasterizer's
+// interpolated u may stray from the exact value by far less than the 1/64 texel allowed.
+static void texel_span(float s0, float s1, int n, int first, int last, int *lo, int *hi) {
+    const double slack = 1.0 / 64;
+    double u0 = glow_size * (s0 + (s1 - s0) * (first + 0.5) / n);
+    double u1 = glow_size * (s0 + (s1 - s0) * (last + 0.5) / n);
+    *lo = (int)std::floor(u0 - 0.5 - slack);
+    *hi = (int)std::floor(u1 - 0.5 + slack) + 1;
+}
+
+static void level_quad(const glow_level &l) {
+    glBegin(GL_POLYGON);
+    glTexCoord2f(l.s0, l.t0); glVertex2f(0, 0);
+    glTexCoord2f(l.s1, l.t0); glVertex2f(1, 0);
+    glTexCoord2f(l.s1, l.t1); glVertex2f(1, 1);
+    glTexCoord2f(l.s0, l.t1); glVertex2f(0, 1);
+    glEnd();
+}
+
+// The level's quad through the scissor box x0..x1, y0..y1 of the viewport, cut to the caller's
+// own box when it has one.
+static void scissored_quad(const glow_level &l, const GLint view[4], const GLint *box, int x0,
+                           int y0, int x1, int y1) {
+    x0 += view[0], x1 += view[0], y0 += view[1], y1 += view[1];
+    if (box) {
+        x0 = std::max(x0, box[0]), y0 = std::max(y0, box[1]);
+        x1 = std::min(x1, box[0] + box[2]), y1 = std::min(y1, box[1] + box[3]);
+    }
+    if (x1 <= x0 || y1 <= y0) return;
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    level_quad(l);
+}
+
+// The level's quad over each run of lit tiles in each row of tiles.
+static void level_quad_lit_tiles(const glow_level &l, const GLint view[4], const GLint *box) {
+    int w = view[2], h = view[3];
+    glEnable(GL_SCISSOR_TEST);
+    for (int y = 0; y < h; y += glow_tile) {
+        int y1 = std::min(y + glow_tile, h), r0, r1, run = -1;  // run: where lit tiles began
+        texel_span(l.t0, l.t1, h, y, y1 - 1, &r0, &r1);
+        for (int x = 0; x < w; x += glow_tile) {
+            int c0, c1;
+            texel_span(l.s0, l.s1, w, x, std::min(x + glow_tile, w) - 1, &c0, &c1);
+            bool lit = texels_lit(c0, c1, r0, r1);
+            if (lit && run < 0) run = x;
+            if (!lit && run >= 0) scissored_quad(l, view, box, run, y, x, y1), run = -1;
+        }
+        if (run >= 0) scissored_quad(l, view, box, run, y, w, y1);
+    }
+}
+
 // Restores every attribute, then leaves the current colour white.
 static void glow_add(float a, GLint filter, const float weights[4]) {
     glPushAttrib(0xFFFFF);
@@ -106,16 +202,16 @@ static void glow_add(float a, GLint filter, const float weights[4]) {
     glEnable(GL_TEXTURE_2D);
     load_texture_identity();
     load_screen_ortho(0, 1, 0, 1);
+    bool cull = can_cull_black();
+    GLint view[4], box[4];
+    glGetIntegerv(GL_VIEWPORT, view);
+    bool boxed = glIsEnabled(GL_SCISSOR_TEST);
+    if (boxed) glGetIntegerv(GL_SCISSOR_BOX, box);
     for (int i = 0; i < 4; i++) {
-        const glow_level &l = levels[i];
         float k = weights[i] * a;
         glColor3f(k, k, k);
-        glBegin(GL_POLYGON);
-        glTexCoord2f(l.s0, l.t0); glVertex2f(0, 0);
-        glTexCoord2f(l.s1, l.t0); glVertex2f(1, 0);
-        glTexCoord2f(l.s1, l.t1); glVertex2f(1, 1);
-        glTexCoord2f(l.s0, l.t1); glVertex2f(0, 1);
-        glEnd();
+        if (cull) level_quad_lit_tiles(levels[i], view, boxed ? box : nullptr);
+        else level_quad(levels[i]);
     }
     glPopAttrib();
     glColor3f(1, 1, 1);
