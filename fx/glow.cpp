@@ -172,21 +172,47 @@ static void scissored_quad(const glow_level &l, const GLint view[4], const GLint
     level_quad(l);
 }
 
-// The level's quad over each run of lit tiles in each row of tiles.
+// The level's quad over its lit tiles: each run of lit tiles in a row of tiles is one box,
+// grown over the rows above that have the very same run, so that a glow lit all over draws
+// one quad and a blob a few.
 static void level_quad_lit_tiles(const glow_level &l, const GLint view[4], const GLint *box) {
-    int w = view[2], h = view[3];
+    enum { most = 64 };  // tiles a side; more than this (a huge viewport) gets the plain quad
+    int w = view[2], h = view[3], columns = (w + glow_tile - 1) / glow_tile, rows = (h + glow_tile - 1) / glow_tile;
+    if (columns > most || rows > most) {
+        glDisable(GL_SCISSOR_TEST);
+        level_quad(l);
+        return;
+    }
+    struct tile_box { int c0, c1, r0, r1; };  // tiles c0..c1-1, r0..r1-1
+    tile_box open[most], next[most];
+    int open_count = 0;
     glEnable(GL_SCISSOR_TEST);
-    for (int y = 0; y < h; y += glow_tile) {
-        int y1 = std::min(y + glow_tile, h), r0, r1, run = -1;  // run: where lit tiles began
-        texel_span(l.t0, l.t1, h, y, y1 - 1, &r0, &r1);
-        for (int x = 0; x < w; x += glow_tile) {
-            int c0, c1;
-            texel_span(l.s0, l.s1, w, x, std::min(x + glow_tile, w) - 1, &c0, &c1);
-            bool lit = texels_lit(c0, c1, r0, r1);
-            if (lit && run < 0) run = x;
-            if (!lit && run >= 0) scissored_quad(l, view, box, run, y, x, y1), run = -1;
+    auto draw = [&](const tile_box &b) {
+        scissored_quad(l, view, box, b.c0 * glow_tile, b.r0 * glow_tile, std::min(b.c1 * glow_tile, w),
+                       std::min(b.r1 * glow_tile, h));
+    };
+    for (int r = 0; r <= rows; r++) {
+        int next_count = 0, r0 = 0, r1 = 0, run = -1;
+        if (r < rows) texel_span(l.t0, l.t1, h, r * glow_tile, std::min((r + 1) * glow_tile, h) - 1, &r0, &r1);
+        for (int c = 0; c <= columns && r < rows; c++) {
+            bool lit = false;
+            if (c < columns) {
+                int c0, c1;
+                texel_span(l.s0, l.s1, w, c * glow_tile, std::min((c + 1) * glow_tile, w) - 1, &c0, &c1);
+                lit = texels_lit(c0, c1, r0, r1);
+            }
+            if (lit && run < 0) run = c;
+            if (!lit && run >= 0) next[next_count++] = {run, c, r, r + 1}, run = -1;
         }
-        if (run >= 0) scissored_quad(l, view, box, run, y, w, y1);
+        // A run the same as a box of the row below extends it; boxes not extended are done.
+        for (int i = 0; i < open_count; i++) {
+            bool extended = false;
+            for (int j = 0; j < next_count && !extended; j++)
+                if (next[j].c0 == open[i].c0 && next[j].c1 == open[i].c1) next[j].r0 = open[i].r0, extended = true;
+            if (!extended) draw(open[i]);
+        }
+        open_count = next_count;
+        std::copy(next, next + next_count, open);
     }
 }
 
