@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <jpeglib.h>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 static const unsigned max_side = 4096;
@@ -92,11 +93,19 @@ void start_picture_decoding() {
     next_picture = 0;
     picture_limit = std::min(max_ahead + 1, (int)texture_file_count);
     stopping = false;
-    worker_count = (int)std::clamp(std::thread::hardware_concurrency(), 1u, (unsigned)max_workers);
-    for (int i = 0; i < worker_count; i++) workers[i] = std::thread(work);
+    int wanted = (int)std::clamp(std::thread::hardware_concurrency(), 1u, (unsigned)max_workers);
+    // Threads the system refuses are done without: with none, every picture comes back null.
+    for (worker_count = 0; worker_count < wanted; worker_count++) {
+        try {
+            workers[worker_count] = std::thread(work);
+        } catch (const std::system_error &) {
+            break;
+        }
+    }
 }
 
 unsigned char *take_decoded_picture(int i, int *width, int *height) {
+    if (worker_count == 0) return nullptr;
     std::unique_lock<std::mutex> hold(lock);
     picture_limit = std::min(i + 1 + max_ahead, (int)texture_file_count);
     changed.notify_all();

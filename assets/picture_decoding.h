@@ -3,9 +3,10 @@
 //
 // Workers decode quietly: they print nothing and never end the process. A picture that is
 // missing, larger than 4096 on a side, or about which the JPEG library has anything to say (a
-// warning or an error) comes back as null, and the caller loads it and every picture after
-// it with load_texture, on its own thread once the workers have stopped, so that the
-// messages, their order and the exit status are those of a load on one thread.
+// warning or an error) comes back as null, as does every picture when the system starts no
+// worker thread; the caller loads it and every picture after it with load_texture, on its
+// own thread once the workers have stopped, so that the messages, their order and the exit
+// status are those of a load on one thread.
 #pragma once
 
 void start_picture_decoding();
