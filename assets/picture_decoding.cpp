@@ -10,7 +10,7 @@
 #include <system_error>
 #include <thread>
 
-static const unsigned max_side = 4096;
+static unsigned max_side;  // 4096, or the GL's largest texture side if smaller
 static const int max_ahead = 4;  // pictures decoded beyond the one being taken
 static const int max_workers = 4;
 
@@ -89,6 +89,9 @@ static void work() {
 }
 
 void start_picture_decoding() {
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    max_side = (unsigned)std::clamp(largest, 0, 4096);
     for (decoded &d : pictures) d = {};
     next_picture = 0;
     picture_limit = std::min(max_ahead + 1, (int)texture_file_count);
