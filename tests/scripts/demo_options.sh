@@ -32,7 +32,7 @@ done <<'EOF'
 --window 800x600 --start 60|--start: 60 
 --window 0x600|0x600
 --start|--start
--display :0 --mute extra|extra
+-display :0 --mute --extra|--extra
 EOF
 
 start_xvfb 1024x768
