@@ -2,6 +2,7 @@
 // lives until the process ends.
 #include "assets/textures.h"
 #include "assets/clamp.h"
+#include "assets/picture_decoding.h"
 #include "assets/random.h"
 #include <cstdio>
 #include <cstdlib>
@@ -128,8 +129,25 @@ static void build_noise_image() {
     }
 }
 
+// The pictures are decoded on worker threads while this thread uploads them in the table's
+// order; from the first one the workers could not decode quietly on, it goes on alone.
 void load_all_textures() {
-    for (const texture_file &t : texture_file_table) *t.handle = load_texture(t.path, t.wrap);
+    start_picture_decoding();
+    int i = 0;
+    for (; i < texture_file_count; i++) {
+        int width, height;
+        unsigned char *rgba = take_decoded_picture(i, &width, &height);
+        if (!rgba) break;
+        const texture_file &t = texture_file_table[i];
+        glGenTextures(1, t.handle);
+        upload_texture(*t.handle, rgba, width, height, GL_RGBA, t.wrap);
+        free(rgba);
+    }
+    stop_picture_decoding();
+    for (; i < texture_file_count; i++) {
+        const texture_file &t = texture_file_table[i];
+        *t.handle = load_texture(t.path, t.wrap);
+    }
     build_noise_image();
     glGenTextures(1, &noise_texture);
     upload_texture(noise_texture, rgb_scratch, 128, 128, GL_RGB, GL_REPEAT);

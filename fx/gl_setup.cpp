@@ -61,3 +61,17 @@ void disable_texture_generation() {
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);
 }
+
+static const GLenum matrix_modes[3] = {GL_PROJECTION, GL_MODELVIEW, GL_TEXTURE};
+static const GLenum matrix_reads[3] = {GL_PROJECTION_MATRIX, GL_MODELVIEW_MATRIX, GL_TEXTURE_MATRIX};
+
+void save_matrices(saved_matrices *s) {
+    for (int i = 0; i < 3; i++) glGetFloatv(matrix_reads[i], s->m[i]);
+}
+
+void restore_matrices(const saved_matrices *s) {
+    for (int i = 0; i < 3; i++) {
+        glMatrixMode(matrix_modes[i]);
+        glLoadMatrixf(s->m[i]);
+    }
+}

@@ -30,3 +30,9 @@ void set_additive_screen_state();
 void enable_sphere_map();
 // Texture-coordinate generation off for S and T.
 void disable_texture_generation();
+
+// The projection, model-view and texture matrices, saved and loaded back exactly; the
+// restore leaves the matrix mode at texture.
+struct saved_matrices { float m[3][16]; };
+void save_matrices(saved_matrices *s);
+void restore_matrices(const saved_matrices *s);

@@ -37,7 +37,8 @@ void beat_flash(float t, float rate, float peak) {
     load_screen_ortho(0, 1, 0, 1);
     float g = beat_flash_level(t, rate, peak);
     glColor3f(g, g, g);
-    draw_screen_quad();
+    // Below a quarter of the 8-bit step the flash rounds to nothing on every pixel: no quad.
+    if (g >= 1.0f / 1024) draw_screen_quad();
     glPopAttrib();
     glColor3f(1, 1, 1);
 }

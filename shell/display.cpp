@@ -174,11 +174,11 @@ void read_frame(unsigned char *rgb) {
     glPopClientAttrib();
 }
 
-void open_render_window(int *argc, char **argv, const char *title) {
+void open_render_window(int *argc, char **argv, const char *title, int width, int height) {
     glutInit(argc, argv);
     glutInitDisplayMode(display_mode);
-    glutInitWindowSize(frame_width, frame_height);
+    glutInitWindowSize(width, height);
     glutCreateWindow(title);
     create_frame();
-    on_reshape(frame_width, frame_height);
+    on_reshape(width, height);
 }

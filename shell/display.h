@@ -26,6 +26,8 @@ frame_rect fit_frame(int window_width, int window_height);
 // Copies the current frame into rgb (frame_width x frame_height x 3 bytes, top row first).
 void read_frame(unsigned char *rgb);
 
-// For tools and tests: GLUT, a 640 x 480 window with the demo's display mode, the frame and
-// the projection of on_reshape. Nothing is shown full screen and no sound device is opened.
-void open_render_window(int *argc, char **argv, const char *title);
+// For tools and tests: GLUT, a window (640 x 480 unless told) with the demo's display mode,
+// the frame and the projection of on_reshape; a larger window shows the frame scaled as on a
+// full screen. Nothing is shown full screen and no sound device is opened.
+void open_render_window(int *argc, char **argv, const char *title, int width = frame_width,
+                        int height = frame_height);

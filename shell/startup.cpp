@@ -15,20 +15,32 @@
 #include <ctime>
 #include <string>
 
+asset_load_times asset_times;
+
+static double ms_since(int64_t start) { return (read_counter() - start) / 1e6; }
+
 void load_assets() {
+    int64_t start = read_counter();
     build_meshes();  // first: it takes the first 3000 values of lcg_random
+    asset_times.meshes = ms_since(start);
+    start = read_counter();
     build_plasma_tables(11.4f);
+    asset_times.plasma_tables = ms_since(start);
+    start = read_counter();
     load_all_textures();
+    asset_times.textures = ms_since(start);
 }
 
 void start_show(const show_options &options) {
     music_muted = options.mute;
     if (!options.mute) init_music();
-    // Two seconds before the music starts, with no events handled; a show that starts
-    // part-way warms its effects and moves the music to its start within them.
+    // Two seconds before the music starts, with no events handled. Within them the renderer
+    // compiles what the first frames draw, and a show that starts part-way warms its effects
+    // and moves the music to its start.
     timespec end;
     clock_gettime(CLOCK_MONOTONIC, &end);
     end.tv_sec += 2;
+    warm_show_start();
     if (options.start > 0) {
         warm_up_to(options.start);
         if (!options.mute) seek_music(options.start);

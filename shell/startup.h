@@ -5,6 +5,9 @@ struct show_options;
 
 // Meshes, plasma tables and textures, in that order; needs a current GL context.
 void load_assets();
+// Milliseconds each step of the last load_assets took, for the benchmark's start-up breakdown.
+struct asset_load_times { double meshes, plasma_tables, textures; };
+extern asset_load_times asset_times;
 // The start-up after the window, assets and callbacks: the music (unless muted), the pause, in
 // which a show that starts part-way warms its effects and moves the music to its start, then
 // the music and the clock from options.start.

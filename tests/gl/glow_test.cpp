@@ -190,3 +190,79 @@ TEST_F(glow, each_level_carries_its_own_weight) {
                 << "level " << i + 1 << (is_soft ? " soft" : " sharp");
         }
 }
+
+// The composite as four plain full-screen quads, each level's weight times a, as the
+// composite's own state would draw them; the reference for the lit-tile drawing below.
+static void plain_composite(float a, GLint filter, const double weights[4]) {
+    static const float st[4][4] = {{0, 0, 0.25f, 0.25f}, {0.875f, 0, 1, 0.125f},
+                                   {0.9375f, 0.9375f, 1, 1}, {0, 0.96875f, 0.03125f, 1}};
+    glPushAttrib(all_attrib_bits);
+    glBindTexture(GL_TEXTURE_2D, glow_texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0, 1, 0, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    for (int i = 0; i < 4; i++) {
+        float k = (float)weights[i] * a;
+        glColor3f(k, k, k);
+        glBegin(GL_POLYGON);
+        glTexCoord2f(st[i][0], st[i][1]); glVertex2f(0, 0);
+        glTexCoord2f(st[i][2], st[i][1]); glVertex2f(1, 0);
+        glTexCoord2f(st[i][2], st[i][3]); glVertex2f(1, 1);
+        glTexCoord2f(st[i][0], st[i][3]); glVertex2f(0, 1);
+        glEnd();
+    }
+    glPopAttrib();
+}
+
+// The composites leave out the screen tiles whose samples reach only black texels; the frame
+// must come out byte for byte as with the four whole quads. Sparse textures with lit texels
+// on the levels' edges, on the texture's edges and between the levels, in the whole frame,
+// in an offset viewport, and inside a scissor box the caller left on.
+TEST_F(glow, composites_leave_out_only_what_adds_nothing) {
+    const double soft[4] = {0.75, 1, 1.25, 1.75}, sharp[4] = {1, 0.5, 0.25, 0.125};
+    const int lit[][2] = {{0, 0}, {31, 31}, {32, 5}, {5, 32}, {127, 0}, {112, 15}, {111, 3}, {120, 120},
+                          {127, 127}, {119, 124}, {0, 127}, {3, 124}, {4, 126}, {60, 60}, {16, 9}};
+    unsigned seed = 12345;
+    for (int round = 0; round < 6; round++) {
+        std::vector<unsigned char> img(128 * 128 * 3, 0);
+        for (const auto &p : lit) {
+            seed = seed * 1103515245 + 12345;
+            if ((seed >> 16) % 3 == 0) continue;  // a different sparse set each round
+            unsigned char *t = &img[3 * (128 * p[1] + p[0])];
+            t[0] = (unsigned char)(seed >> 8), t[1] = 200, t[2] = (unsigned char)(seed >> 20);
+        }
+        bool is_soft = round % 2 == 0;
+        const GLint view[3][4] = {{0, 0, 640, 480}, {37, 11, 500, 413}, {0, 0, 640, 480}};
+        const GLint *v = view[round / 2];
+        image expected, got;
+        for (int pass = 0; pass < 2; pass++) {
+            upload_texture(glow_texture, img.data(), 128, 128, GL_RGB, GL_REPEAT);
+            paint_frame(30);
+            glPushAttrib(GL_VIEWPORT_BIT | GL_SCISSOR_BIT);
+            glViewport(v[0], v[1], v[2], v[3]);
+            if (round / 2 == 2) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(100, 50, 301, 333);
+            }
+            if (pass == 0) plain_composite(0.4f, is_soft ? GL_LINEAR : GL_NEAREST, is_soft ? soft : sharp);
+            else if (is_soft) glow_add_soft(0.4f);
+            else glow_add_sharp(0.4f);
+            glPopAttrib();
+            (pass == 0 ? expected : got) = frame_pixels().rgb;
+        }
+        EXPECT_GT(mean_brightness(expected), 30.05) << "round " << round << ": the glow shows";
+        EXPECT_TRUE(got == expected) << "round " << round;
+    }
+}

@@ -72,7 +72,8 @@ TEST_F(overlay, fade_black_keeps_a_fraction_of_the_frame) {
 // Flat white whatever the caller left on: lighting, a bound picture, a tinted colour.
 TEST_F(overlay, beat_flash_adds_flat_white_and_leaves_white) {
     const struct { float t, rate, peak; int add; } cases[] = {
-        {0, 8, 0.4f, 102}, {0.0625f, 8, 0.4f, 3}, {2.0625f, 8, 0.2f, 2}, {2.125f, 8, 0.2f, 51}};
+        {0, 8, 0.4f, 102}, {0.0625f, 8, 0.4f, 3}, {2.0625f, 8, 0.2f, 2}, {2.125f, 8, 0.2f, 51},
+        {0.1f, 8, 0.4f, 0}};  // the last a flash too faint to show: the state all the same
     for (const auto &c : cases) {
         paint_frame(10);
         glEnable(GL_LIGHTING);

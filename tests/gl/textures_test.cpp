@@ -269,3 +269,23 @@ TEST(textures, pictures_larger_than_any_texture_load_as_missing) {
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
     remove(path.c_str());
 }
+
+// Pictures decoded ahead on other threads reach their textures exactly as load_jpeg decodes
+// them, byte for byte.
+TEST(textures, every_picture_holds_what_load_jpeg_decodes) {
+    EXPECT_EQ(load_in_fixture({}), "");
+    for (int i = 0; i < 28; i++) {
+        int w, h;
+        unsigned char *img = load_jpeg(texture_file_table[i].path, &w, &h);
+        ASSERT_NE(img, nullptr) << load_order[i];
+        ASSERT_EQ(level_size(*handles[i], GL_TEXTURE_WIDTH), w) << load_order[i];
+        ASSERT_EQ(level_size(*handles[i], GL_TEXTURE_HEIGHT), h) << load_order[i];
+        std::vector<unsigned char> got((size_t)w * h * 3);
+        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, got.data());
+        glPopClientAttrib();
+        EXPECT_EQ(memcmp(got.data(), img, got.size()), 0) << load_order[i];
+        free(img);
+    }
+}

@@ -1,31 +1,56 @@
-// scene-bench: the frame time of every scene, measured the way the demo runs it.
+// scene-bench: the frame time of every scene, measured the way the demo runs it, beside its
+// floor: what this machine takes to fill as many fragments with the plainest drawing.
 //
-//   scene-bench [--scene N] [--stride K]
+//   scene-bench [--scene N] [--stride K] [--size WxH] [--plot FILE.png] [--table FILE]
 //
-// Plays the show at 60 fps timestamps through the demo's start-up and frame function in a
-// 640 x 480 window (draw, blit to the window, swap, finish), and prints for each scene the
-// number of frames, the first frame's time (it pays for the renderer's first use of the
-// scene's states), and the median, 99th percentile and worst of the others. --scene N
-// measures only the frames that draw scene N (1 to 18); --stride K draws and measures only
-// every K-th frame of the run, a quick pass over the show (effects that carry state from frame
-// to frame then take K-frame steps; what a frame costs hardly depends on that).
+// Start-up runs as in the demo (window, meshes, plasma tables, textures, then the warm-up
+// the demo does in its two-second pause) and its breakdown is printed first. Then the show
+// plays at 60 fps timestamps through the demo's frame function (draw into the 640 x 480
+// frame, scale it into the window, swap, finish). Per scene:
+//   first_ms    the scene's first frame (for scene 1, the first frame of the show)
+//   median_ms, p99_ms, worst_ms   of its other timed frames
+//   fragments   fragments per frame (median; M = millions, screens = in 640 x 480 layers),
+//               counted by an occlusion query (GL_SAMPLES_PASSED) around the drawing on every
+//               fourth frame, which is then not timed. It counts every fragment that passes
+//               the depth test (all of them where the test is off); it leaves out fragments
+//               the depth test rejects, clears, frame-buffer copies into textures, read-backs,
+//               texture uploads and the scaling into the window.
+//   floor_ms    the empty frame (a clear, the scaling into the window, the swap) plus the time
+//               plain full-screen textured additive quads take to fill that many fragments;
+//               both are timed in the same run, between the scene's own frames.
+//   ratio       median / floor
+//   cpu_ms, cpu_floor, cpu_ratio   the same in CPU time of the whole process (the rasterizer's
+//               threads included), which a machine busy with other work disturbs far less
+// --scene N measures only the frames that draw scene N (1 to 18); --stride K draws and measures
+// only every K-th frame of the run, a quick pass over the show (effects that carry state from
+// frame to frame then take K-frame steps; what a frame costs hardly depends on that); --size WxH opens
+// a window of that size (the Xvfb screen must hold it), into which the frame is scaled as on a
+// full screen; --plot writes the frame-time picture; --table writes the scenes' markdown
+// table into FILE, between its two marker lines if it has them, else as the whole file.
 // A frame that leaves a GL error is reported with its time and scene, and the run then ends
 // with status 1, so a run over the whole show is also a check that no frame errs.
 #include "scenes/scenes.h"
 #include "shell/clock.h"
 #include "shell/display.h"
-#include "shell/gl.h"
 #include "shell/startup.h"
 #include "shell/timeline.h"
+#include "shell/warm_up.h"
+#include "tools/scene_bench/frame_cost.h"
+#include "tools/scene_bench/frame_plot.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 static const scene_entry scenes[18] = {scene_01, scene_02, scene_03, scene_04, scene_05, scene_06,
                                        scene_07, scene_08, scene_09, scene_10, scene_11, scene_12,
                                        scene_13, scene_14, scene_15, scene_16, scene_17, scene_18};
+static const char *const table_begin = "<!-- scene-bench table -->";
+static const char *const table_end = "<!-- end of scene-bench table -->";
 
 // The scene a frame is counted under: the last one it draws (between 32 and 34, scene 10).
 static int scene_of(float time) {
@@ -37,61 +62,202 @@ static int scene_of(float time) {
     return -1;
 }
 
-// The frame's time in ms; error gets the GL error the frame left (scene or blit), or 0.
-static double frame_ms(float time, unsigned *error) {
-    int64_t start = read_counter();
-    *error = draw_frame_saved(time);
-    present_frame();
-    glutSwapBuffers();
-    glFinish();
-    double ms = (read_counter() - start) / 1e6;
-    if (!*error) *error = glGetError();
-    return ms;
+static double ms_since(int64_t start) { return (read_counter() - start) / 1e6; }
+
+static double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+static double load_average() {
+    double load = -1;
+    if (FILE *f = fopen("/proc/loadavg", "r")) {
+        if (fscanf(f, "%lf", &load) != 1) load = -1;
+        fclose(f);
+    }
+    return load;
+}
+
+static const int fill_layers = 8;
+
+struct scene_times {
+    std::vector<double> ms, cpu_ms, fragments;
+    std::vector<frame_cost> empty, fill;
+    frame_cost first = {-1, -1};
+};
+
+// The floor of a frame of `fragments`: the empty frame plus the fill frame's extra time per
+// fragment, on the clock and in CPU, from the floor frames timed among the scene's own.
+static frame_cost floor_of(const scene_times &s, double fragments) {
+    std::vector<double> empty, fill, empty_cpu, fill_cpu;
+    for (const frame_cost &c : s.empty) empty.push_back(c.ms), empty_cpu.push_back(c.cpu_ms);
+    for (const frame_cost &c : s.fill) fill.push_back(c.ms), fill_cpu.push_back(c.cpu_ms);
+    double layers = fragments / (fill_layers * (double)frame_width * frame_height);
+    return {median(empty) + layers * (median(fill) - median(empty)),
+            median(empty_cpu) + layers * (median(fill_cpu) - median(empty_cpu))};
+}
+
+struct scene_row {
+    int scene;
+    size_t frames;
+    double first, median, p99, worst, fragments, cpu;
+    frame_cost floor;
+    double ratio() const { return median / floor.ms; }
+    double cpu_ratio() const { return cpu / floor.cpu_ms; }
+};
+
+static std::vector<scene_row> summarise(const scene_times times[18]) {
+    std::vector<scene_row> rows;
+    for (int i = 0; i < 18; i++) {
+        const scene_times &s = times[i];
+        if (s.ms.empty()) continue;
+        std::vector<double> t = s.ms;
+        std::sort(t.begin(), t.end());
+        size_t n = t.size();
+        double fragments = median(s.fragments);
+        rows.push_back({i + 1, n + 1, s.first.ms, t[n / 2], t[n * 99 / 100], t.back(), fragments,
+                        median(s.cpu_ms), floor_of(s, fragments)});
+    }
+    return rows;
+}
+
+static std::string markdown_table(const std::vector<scene_row> &rows, const char *setting) {
+    std::ostringstream out;
+    char line[200];
+    out << "| scene | median ms | worst ms | fragments / frame | floor ms | median / floor | "
+           "CPU / CPU floor |\n|---:|---:|---:|---:|---:|---:|---:|\n";
+    for (const scene_row &r : rows) {
+        snprintf(line, sizeof line, "| %d | %.1f | %.1f | %.2f M | %.1f | %.2f | %.2f |\n", r.scene,
+                 r.median, r.worst, r.fragments / 1e6, r.floor.ms, r.ratio(), r.cpu_ratio());
+        out << line;
+    }
+    out << "\n" << setting << "\n";
+    return out.str();
+}
+
+// The table goes between the marker lines of an existing file, or makes the whole file.
+static bool write_table(const char *path, const std::string &table) {
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), {}), out;
+    size_t a = text.find(table_begin), b = text.find(table_end);
+    if (a != std::string::npos && b != std::string::npos && a < b) {
+        size_t body = text.find('\n', a) + 1;
+        out = text.substr(0, body) + table + text.substr(b);
+    } else {
+        out = table;
+    }
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << out;
+    return (bool)file.flush();
+}
+
+static bool parse_size(const char *text, int *w, int *h) {
+    char tail;
+    return sscanf(text, "%dx%d%c", w, h, &tail) == 2 && *w >= 64 && *h >= 48 && *w <= 8192 && *h <= 8192;
 }
 
 int main(int argc, char **argv) {
-    int only = 0, stride = 1;
+    int only = 0, stride = 1, width = frame_width, height = frame_height;
+    const char *plot = nullptr, *table = nullptr;
     for (int i = 1; i < argc; i++) {
-        if (!strcmp(argv[i], "--scene") && i + 1 < argc) only = atoi(argv[++i]);
-        else if (!strcmp(argv[i], "--stride") && i + 1 < argc) stride = atoi(argv[++i]);
-        else return fprintf(stderr, "usage: scene-bench [--scene N] [--stride K]\n"), 2;
+        bool value = i + 1 < argc;
+        if (!strcmp(argv[i], "--scene") && value) only = atoi(argv[++i]);
+        else if (!strcmp(argv[i], "--stride") && value) stride = atoi(argv[++i]);
+        else if (!strcmp(argv[i], "--size") && value && parse_size(argv[i + 1], &width, &height)) i++;
+        else if (!strcmp(argv[i], "--plot") && value) plot = argv[++i];
+        else if (!strcmp(argv[i], "--table") && value) table = argv[++i];
+        else
+            return fprintf(stderr, "usage: scene-bench [--scene N] [--stride K] [--size WxH] "
+                                   "[--plot FILE.png] [--table FILE]\n"), 2;
     }
     if (only < 0 || only > 18 || stride < 1)
         return fprintf(stderr, "scene-bench: --scene takes 1 to 18, --stride 1 or more\n"), 2;
 
+    double load_before = load_average();
+    int64_t start = read_counter();
     int glut_argc = 1;
-    open_render_window(&glut_argc, argv, "scene-bench");
+    open_render_window(&glut_argc, argv, "scene-bench", width, height);
+    double window_ms = ms_since(start);
     load_assets();
+    start = read_counter();
+    warm_show_start();
+    double warm_ms = ms_since(start);
+    printf("start-up: window %.1f ms, meshes %.1f ms, plasma tables %.1f ms, textures %.1f ms; "
+           "total %.1f ms\n", window_ms, asset_times.meshes, asset_times.plasma_tables,
+           asset_times.textures, window_ms + asset_times.meshes + asset_times.plasma_tables + asset_times.textures);
+    printf("in the two-second pause: warm-up of the show's first frames %.1f ms\n", warm_ms);
+    if (!queries_available()) return fprintf(stderr, "scene-bench: no occlusion queries\n"), 1;
 
-    const double step = 139.0 / 960.0 / 60.0;
-    const int frames = (int)(54.5 / step);
-    std::vector<double> times[18];
-    int last = -2, failed = 0;
+    const int frames = (int)(54.5 / show_frame_step);
+    scene_times times[18];
+    std::vector<frame_sample> samples;
+    std::vector<scene_start> starts;
+    int last = -2, drawn = 0, failed = 0;
     for (int f = 0; f <= frames; f += stride) {
-        float time = (float)(f * step);
+        float time = (float)(f * show_frame_step);
         int scene = scene_of(time);
         if (only && scene != only - 1) continue;
-        if (scene != last && scene >= 0) fprintf(stderr, "scene %d from %.3f\n", scene + 1, time);
+        bool first = scene != last;
         last = scene;
-        unsigned error;
-        double ms = frame_ms(time, &error);
+        unsigned error = 0;
+        if (scene < 0) {
+            error = time_frame(time).error;
+        } else {
+            if (first) {
+                fprintf(stderr, "scene %d from %.3f\n", scene + 1, time);
+                starts.push_back({time, scene + 1});
+            }
+            scene_times &s = times[scene];
+            if (first) {
+                s.first = time_frame(time);
+                error = s.first.error;
+            } else if (drawn % 4 == 2) {
+                s.fragments.push_back(count_fragments(time, &error));
+            } else {
+                frame_cost c = time_frame(time);
+                error = c.error;
+                s.ms.push_back(c.ms);
+                s.cpu_ms.push_back(c.cpu_ms);
+                samples.push_back({time, (float)c.ms});
+            }
+            if (++drawn % 32 == 16) {
+                s.empty.push_back(time_fill_frame(0));
+                s.fill.push_back(time_fill_frame(fill_layers));
+            }
+        }
         if (error && failed++ < 20)
             fprintf(stderr, "scene-bench: %s at time %.4f (frame %d, scene %d)\n", gl_error_name(error), time, f,
                     scene + 1);
-        if (scene >= 0) times[scene].push_back(ms);
     }
-    // The first frame of a scene pays for compiling the new pipeline states; it is shown apart.
-    printf("scene  frames  first_ms  median_ms  p99_ms  worst_ms  median_fps\n");
-    for (int i = 0; i < 18; i++) {
-        std::vector<double> &t = times[i];
-        if (t.size() < 2) continue;
-        double first = t[0];
-        std::sort(t.begin() + 1, t.end());
-        size_t n = t.size() - 1;
-        double median = t[1 + n / 2], p99 = t[1 + n * 99 / 100], worst = t.back();
-        printf("%5d  %6zu  %8.2f  %9.2f  %6.2f  %8.2f  %10.1f\n", i + 1, t.size(), first, median, p99, worst,
-               1000 / median);
+    double load_after = load_average();
+
+    std::vector<scene_row> rows = summarise(times);
+    printf("window %dx%d, stride %d, load average %.1f before and %.1f after\n", width, height,
+           stride, load_before, load_after);
+    printf("scene  frames  first_ms  median_ms  p99_ms  worst_ms  fps    fragments  screens  "
+           "floor_ms  ratio  cpu_ms  cpu_floor  cpu_ratio\n");
+    for (const scene_row &r : rows)
+        printf("%5d  %6zu  %8.2f  %9.2f  %6.2f  %8.2f  %5.1f  %8.2fM  %7.2f  %8.2f  %5.2f  %6.2f  %9.2f  "
+               "%9.2f\n", r.scene, r.frames, r.first, r.median, r.p99, r.worst, 1000 / r.median,
+               r.fragments / 1e6, r.fragments / ((double)frame_width * frame_height), r.floor.ms, r.ratio(),
+               r.cpu, r.floor.cpu_ms, r.cpu_ratio());
+    scene_times all;
+    for (const scene_times &s : times) {
+        all.empty.insert(all.empty.end(), s.empty.begin(), s.empty.end());
+        all.fill.insert(all.fill.end(), s.fill.begin(), s.fill.end());
     }
+    frame_cost screen = floor_of(all, (double)frame_width * frame_height), empty = floor_of(all, 0);
+    printf("floor: empty frame %.2f ms (CPU %.2f ms), a screen of plain textured additive fragments "
+           "%.2f ms (CPU %.2f ms)\n", empty.ms, empty.cpu_ms, screen.ms - empty.ms, screen.cpu_ms - empty.cpu_ms);
+
+    char setting[200];
+    snprintf(setting, sizeof setting, "Window %dx%d, stride %d (frames timed); load average %.1f "
+             "to %.1f during the run.", width, height, stride, load_before, load_after);
+    if (plot && !write_frame_plot(plot, samples, starts, setting))
+        return fprintf(stderr, "scene-bench: cannot write %s\n", plot), 1;
+    if (table && !write_table(table, markdown_table(rows, setting)))
+        return fprintf(stderr, "scene-bench: cannot write %s\n", table), 1;
     if (failed) fprintf(stderr, "scene-bench: %d frames left a GL error\n", failed);
     return failed ? 1 : 0;
 }

@@ -1,0 +1,134 @@
+#include "assets/picture_decoding.h"
+#include "assets/textures.h"
+#include <algorithm>
+#include <condition_variable>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <jpeglib.h>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+static unsigned max_side;  // 4096, or the GL's largest texture side if smaller
+static const int max_ahead = 4;  // pictures decoded beyond the one being taken
+static const int max_workers = 4;
+
+struct quiet_error { jpeg_error_mgr mgr; jmp_buf jump; };
+
+static void give_up(j_common_ptr info) { longjmp(((quiet_error *)info->err)->jump, 1); }
+
+// Warnings (level -1) end the quiet decoding; trace messages are ignored.
+static void on_message(j_common_ptr info, int level) {
+    if (level < 0) give_up(info);
+}
+
+// The same decoder settings as load_jpeg (RGB output, the library's defaults otherwise), with
+// a fourth byte of 255 a pixel, several rows a call straight into the image.
+static unsigned char *decode_quietly(const char *path, int *width, int *height) {
+    FILE *f = fopen(path, "rb");
+    if (!f) return nullptr;
+    jpeg_decompress_struct info;
+    quiet_error err;
+    info.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = give_up;
+    err.mgr.emit_message = on_message;
+    unsigned char *volatile image = nullptr;
+    jpeg_create_decompress(&info);
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&info);
+        fclose(f);
+        free(image);
+        return nullptr;
+    }
+    jpeg_stdio_src(&info, f);
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    if (info.output_width > max_side || info.output_height > max_side) give_up((j_common_ptr)&info);
+    size_t row_bytes = (size_t)info.output_width * 4;
+    image = (unsigned char *)malloc(row_bytes * info.output_height);
+    if (!image) give_up((j_common_ptr)&info);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW rows[8];
+        JDIMENSION n = std::min(8u, info.output_height - info.output_scanline);
+        for (JDIMENSION k = 0; k < n; k++) rows[k] = image + row_bytes * (info.output_scanline + k);
+        jpeg_read_scanlines(&info, rows, n);
+    }
+    jpeg_finish_decompress(&info);
+    *width = (int)info.output_width;
+    *height = (int)info.output_height;
+    jpeg_destroy_decompress(&info);
+    fclose(f);
+    return image;
+}
+
+struct decoded { unsigned char *pixels; int width, height; bool done; };
+static decoded pictures[texture_file_count];
+static std::mutex lock;
+static std::condition_variable changed;
+static int next_picture, picture_limit;  // workers take next_picture while it is below the limit
+static bool stopping;
+static std::thread workers[max_workers];
+static int worker_count;
+
+static void work() {
+    std::unique_lock<std::mutex> hold(lock);
+    for (;;) {
+        changed.wait(hold, [] { return stopping || next_picture < picture_limit; });
+        if (stopping) return;
+        int i = next_picture++;
+        hold.unlock();
+        decoded d = {};
+        d.pixels = decode_quietly(texture_file_table[i].path, &d.width, &d.height);
+        d.done = true;
+        hold.lock();
+        pictures[i] = d;
+        changed.notify_all();
+    }
+}
+
+void start_picture_decoding() {
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    max_side = (unsigned)std::clamp(largest, 0, 4096);
+    for (decoded &d : pictures) d = {};
+    next_picture = 0;
+    picture_limit = std::min(max_ahead + 1, (int)texture_file_count);
+    stopping = false;
+    int wanted = (int)std::clamp(std::thread::hardware_concurrency(), 1u, (unsigned)max_workers);
+    // Threads the system refuses are done without: with none, every picture comes back null.
+    for (worker_count = 0; worker_count < wanted; worker_count++) {
+        try {
+            workers[worker_count] = std::thread(work);
+        } catch (const std::system_error &) {
+            break;
+        }
+    }
+}
+
+unsigned char *take_decoded_picture(int i, int *width, int *height) {
+    if (worker_count == 0) return nullptr;
+    std::unique_lock<std::mutex> hold(lock);
+    picture_limit = std::min(i + 1 + max_ahead, (int)texture_file_count);
+    changed.notify_all();
+    changed.wait(hold, [i] { return pictures[i].done; });
+    decoded d = pictures[i];
+    pictures[i].pixels = nullptr;
+    *width = d.width;
+    *height = d.height;
+    return d.pixels;
+}
+
+void stop_picture_decoding() {
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        stopping = true;
+    }
+    changed.notify_all();
+    for (int i = 0; i < worker_count; i++) workers[i].join();
+    for (decoded &d : pictures) {
+        free(d.pixels);
+        d = {};
+    }
+}

@@ -1,0 +1,17 @@
+// Decoding the pictures of texture_file_table on worker threads, a few ahead of the thread
+// that uploads them in the table's order. Start and take on the thread with the GL context.
+//
+// Workers decode quietly: they print nothing and never end the process. A picture that is
+// missing, larger on a side than 4096 or the GL's largest texture, or about which the JPEG
+// library has anything to say (a warning or an error) comes back as null, as does every
+// picture when the system starts no worker thread; the caller loads it and every picture
+// after it with load_texture, on its own thread once the workers have stopped, so that the
+// messages, their order and the exit status are those of a load on one thread.
+#pragma once
+
+void start_picture_decoding();
+// Waits for picture i (taken in order 0, 1, 2, ...) and returns it as RGBA rows, top row
+// first, alpha 255 (the caller frees it); null as said above.
+unsigned char *take_decoded_picture(int i, int *width, int *height);
+// Stops and joins the workers and frees the pictures not taken.
+void stop_picture_decoding();

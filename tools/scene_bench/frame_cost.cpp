@@ -1,0 +1,103 @@
+#include "tools/scene_bench/frame_cost.h"
+#include "assets/textures.h"
+#include "fx/gl_setup.h"
+#include "shell/clock.h"
+#include "shell/display.h"
+#include "shell/gl.h"
+#include "shell/timeline.h"
+#include <GL/glext.h>
+#include <cstdlib>
+#include <ctime>
+
+static double cpu_now_ms() {
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+static void finish_frame() {
+    present_frame();
+    glutSwapBuffers();
+    glFinish();
+}
+
+// draw returns the GL error its drawing left, or 0; the scaling's error is looked at after.
+template <class F> static frame_cost timed(F draw) {
+    int64_t start = read_counter();
+    double cpu = cpu_now_ms();
+    unsigned error = draw();
+    finish_frame();
+    frame_cost cost = {(read_counter() - start) / 1e6, cpu_now_ms() - cpu, error};
+    if (!cost.error) cost.error = glGetError();
+    return cost;
+}
+
+frame_cost time_frame(float time) {
+    return timed([time] { return draw_frame_saved(time); });
+}
+
+// Occlusion queries (OpenGL 1.5), looked up at run time like the frame's other entry points.
+static PFNGLGENQUERIESPROC gen_queries;
+static PFNGLBEGINQUERYPROC begin_query;
+static PFNGLENDQUERYPROC end_query;
+static PFNGLGETQUERYOBJECTUIVPROC query_result;
+static GLuint query;
+
+bool queries_available() {
+    if (query) return true;
+    gen_queries = (PFNGLGENQUERIESPROC)glutGetProcAddress("glGenQueries");
+    begin_query = (PFNGLBEGINQUERYPROC)glutGetProcAddress("glBeginQuery");
+    end_query = (PFNGLENDQUERYPROC)glutGetProcAddress("glEndQuery");
+    query_result = (PFNGLGETQUERYOBJECTUIVPROC)glutGetProcAddress("glGetQueryObjectuiv");
+    if (!gen_queries || !begin_query || !end_query || !query_result) return false;
+    gen_queries(1, &query);
+    return true;
+}
+
+double count_fragments(float time, unsigned *error) {
+    begin_query(GL_SAMPLES_PASSED, query);
+    *error = draw_frame_saved(time);
+    end_query(GL_SAMPLES_PASSED);
+    finish_frame();
+    if (!*error) *error = glGetError();
+    GLuint n = 0;
+    query_result(query, GL_QUERY_RESULT, &n);
+    return n;
+}
+
+// A 512 x 512 picture of the show, filtered and wrapped as every picture is.
+static GLuint fill_texture() {
+    static GLuint texture;
+    if (texture) return texture;
+    int w, h;
+    unsigned char *img = load_jpeg("data/blueenvi.jpg", &w, &h);
+    glGenTextures(1, &texture);
+    if (img) upload_texture(texture, img, w, h, GL_RGB, GL_REPEAT);
+    else upload_texture(texture, rgb_scratch, 256, 256, GL_RGB, GL_REPEAT);
+    free(img);
+    return texture;
+}
+
+static void fill_frame(int layers) {
+    saved_matrices matrices;
+    glPushAttrib(all_attrib_bits);  // the matrix mode too
+    save_matrices(&matrices);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (layers > 0) {
+        set_additive_screen_state();
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, fill_texture());
+        load_texture_identity();
+        load_screen_ortho(0, 1, 0, 1);
+        glColor3f(0.1f, 0.1f, 0.1f);
+        for (int i = 0; i < layers; i++) draw_screen_quad_textured(1, 1);
+    }
+    restore_matrices(&matrices);
+    glPopAttrib();
+}
+
+frame_cost time_fill_frame(int layers) {
+    fill_texture();  // made outside the timing
+    return timed([layers] { fill_frame(layers); return 0u; });
+}
