@@ -22,6 +22,16 @@ size=$(od -An -tu1 -j16 -N8 "$dir/sheet.png" | awk '{print $3*256+$4 "x" $7*256+
 [ "$size" = 640x266 ] || fail "sheet is $size"
 [ -s "$dir/c.png" ] || fail "no frame beside the sheet"
 
+# Frame hashes: one line per 60 fps frame from T0 to T1, the same in two runs (scene 9's
+# trails carry from frame to frame, so the run is one sequence), different frame to frame.
+for run in 1 2; do
+  "$render" --hashes "$dir/h$run.txt" --from 22.5 --to 22.55 2>/dev/null || fail "hashes refused"
+done
+[ "$(wc -l <"$dir/h1.txt")" = 21 ] || fail "$(wc -l <"$dir/h1.txt") hash lines, not 21"
+cmp -s "$dir/h1.txt" "$dir/h2.txt" || fail "two runs hash differently"
+[ "$(cut -d' ' -f2 "$dir/h1.txt" | sort -u | wc -l)" -gt 10 ] || fail "the frames hash alike"
+head -1 "$dir/h1.txt" | grep -qE '^22\.500000 [0-9a-f]{16}$' || fail "hash line: $(head -1 "$dir/h1.txt")"
+
 # bad STATUS TEXT ARGS...: refused with that status and one line that holds TEXT. Argument
 # errors give 2, files that cannot be written 1.
 bad() {
@@ -50,11 +60,12 @@ bad 1 'cannot write /nonexistent-folder/x.png' --time 1 --out /nonexistent-folde
 bad 2 'unknown argument --frames' --frames 3
 bad 2 'unknown argument --frames' --frames
 bad 2 'unknown argument frame.png' --time 1 frame.png
-bad 2 '--video goes alone' --video "$dir/v.mp4" --time 1 --out "$dir/x.png"
+bad 2 '--video and --hashes go alone' --video "$dir/v.mp4" --time 1 --out "$dir/x.png"
 bad 2 '--from and --to go with --video' --from 1 --to 2
+bad 2 'one --video or --hashes at a time: x.mp4' --hashes "$dir/h.txt" --video x.mp4
 bad 2 '--from must be before --to' --video "$dir/v.mp4" --from 2 --to 1
 bad 1 'cannot write /nonexistent-folder/v.mp4' --video /nonexistent-folder/v.mp4
 bad 2 '--sheet needs at least one --time' --sheet "$dir/s.png"
-bad 2 '--video goes alone' --sheet "$dir/s.png" --video "$dir/v.mp4"
+bad 2 '--video and --hashes go alone' --sheet "$dir/s.png" --video "$dir/v.mp4"
 "$render" --time 54.5 --out "$dir/end.png" 2>/dev/null || fail "54.5 refused"
 echo "demo-render writes 640x480 PNGs and refuses bad arguments"

@@ -3,6 +3,7 @@
 //
 //   demo-render --time T --out FILE.png [--time T --out FILE.png ...]
 //   demo-render --video FILE.mp4 [--from T0] [--to T1]
+//   demo-render --hashes FILE.txt [--from T0] [--to T1]
 //   demo-render --sheet SHEET.png --time T [--time T ...]
 //
 // T is a demo time in patterns, 0 to 54.5. Frames are rendered in increasing time order in
@@ -10,7 +11,9 @@
 // pattern leading up to it, so that effects that carry state between frames look as they do
 // in a real run. --video renders every 60 fps frame from T0 to T1 (default the whole show)
 // and hands them to ffmpeg with the soundtrack "tarsipel.mp3" from the working directory, in
-// step with the pictures. --sheet lays the frames out at half size on one labelled contact
+// step with the pictures. --hashes renders the same frames and writes one line per frame, its
+// time and a 64-bit FNV-1a hash of its pixels: two builds draw the same show when their lists
+// are the same, which is how a speed-up is checked to leave every byte as it was. --sheet lays the frames out at half size on one labelled contact
 // sheet (a --time may then go without --out). Needs an X display for the GL context; never opens a sound device.
 #include "shell/display.h"
 #include "shell/startup.h"
@@ -33,13 +36,13 @@
 #include <vector>
 
 struct request { double time; std::string out; };
-struct video_request { std::string out; double from = 0, to = 54.5; };
+struct video_request { std::string out; double from = 0, to = 54.5; bool hashes = false; };
 
 static const double frame_step = show_frame_step;
 
 [[noreturn]] static void usage_error(const char *what, const char *value) {
     fprintf(stderr, "demo-render: %s%s%s (usage: demo-render --time T --out FILE.png ... | "
-                    "--video FILE.mp4 [--from T0] [--to T1] | --sheet SHEET.png --time T ...)\n",
+                    "--video FILE.mp4 | --hashes FILE.txt [--from T0] [--to T1] | --sheet SHEET.png --time T ...)\n",
             what, value ? " " : "", value ? value : "");
     exit(2);
 }
@@ -77,7 +80,8 @@ static options parse_args(int argc, char **argv) {
         if (!strcmp(argv[i], "--sheet")) o.sheet = i + 1 < argc ? argv[i + 1] : "";
     for (int i = 1; i < argc; i++) {
         const char *arg = argv[i];
-        bool file = !strcmp(arg, "--out") || !strcmp(arg, "--video") || !strcmp(arg, "--sheet");
+        bool file = !strcmp(arg, "--out") || !strcmp(arg, "--video") || !strcmp(arg, "--hashes") ||
+                    !strcmp(arg, "--sheet");
         if (!file && strcmp(arg, "--time") && strcmp(arg, "--from") && strcmp(arg, "--to"))
             usage_error("unknown argument", arg);
         if (i + 1 >= argc) usage_error("missing value after", arg);
@@ -90,7 +94,9 @@ static options parse_args(int argc, char **argv) {
             if (!have_time) usage_error("--out without --time:", argv[i + 1]);
             o.frames.back().out = argv[++i];
             have_time = false;
-        } else if (!strcmp(arg, "--video")) {
+        } else if (!strcmp(arg, "--video") || !strcmp(arg, "--hashes")) {
+            if (!o.video.out.empty()) usage_error("one --video or --hashes at a time:", argv[i + 1]);
+            o.video.hashes = !strcmp(arg, "--hashes");
             o.video.out = argv[++i];
         } else if (!strcmp(arg, "--from")) {
             o.video.from = parse_time(argv[++i]);
@@ -105,7 +111,7 @@ static options parse_args(int argc, char **argv) {
     bool video = !o.video.out.empty();
     if (have_time && o.sheet.empty()) usage_error("--time without --out", nullptr);
     if (!video && (from_set || to_set)) usage_error("--from and --to go with --video", nullptr);
-    if (video && (!o.frames.empty() || !o.sheet.empty())) usage_error("--video goes alone", nullptr);
+    if (video && (!o.frames.empty() || !o.sheet.empty())) usage_error("--video and --hashes go alone", nullptr);
     if (video && o.video.from >= o.video.to) usage_error("--from must be before --to", nullptr);
     if (!o.sheet.empty() && o.frames.empty()) usage_error("--sheet needs at least one --time", nullptr);
     if (o.frames.empty() && !video) usage_error("nothing to render", nullptr);
@@ -156,7 +162,31 @@ static FILE *start_encoder(const video_request &v, pid_t *pid) {
     return fdopen(fds[1], "wb");
 }
 
+static uint64_t fnv1a(const unsigned char *p, size_t n) {
+    uint64_t h = 14695981039346656037ull;
+    for (size_t i = 0; i < n; i++) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+static int render_hashes(const video_request &v) {
+    FILE *out = fopen(v.out.c_str(), "w");
+    if (!out) return fprintf(stderr, "demo-render: cannot write %s: %s\n", v.out.c_str(), strerror(errno)), 1;
+    warm_up_to(v.from);
+    int frames = (int)std::floor((v.to - v.from) / frame_step) + 1;
+    for (int f = 0; f < frames; f++) {
+        double time = v.from + f * frame_step;
+        render(time);
+        read_frame(rgb_frame);
+        fprintf(out, "%.6f %016llx\n", time, (unsigned long long)fnv1a(rgb_frame, sizeof rgb_frame));
+        if (f % 600 == 0 || f == frames - 1)
+            fprintf(stderr, "demo-render: frame %d/%d (time %.2f)\n", f + 1, frames, time);
+    }
+    if (fclose(out) != 0) return fprintf(stderr, "demo-render: cannot write %s: %s\n", v.out.c_str(), strerror(errno)), 1;
+    return 0;
+}
+
 static int render_video(const video_request &v) {
+    if (v.hashes) return render_hashes(v);
     signal(SIGPIPE, SIG_IGN);  // a failed encoder shows as a failed write
     pid_t pid;
     FILE *pipe = start_encoder(v, &pid);
