@@ -21,6 +21,8 @@
 //   ratio       median / floor
 //   cpu_ms, cpu_floor, cpu_ratio   the same in CPU time of the whole process (the rasterizer's
 //               threads included), which a machine busy with other work disturbs far less
+// and over all timed frames (the whole show without --scene): their median and how many took over 16.7 ms (a
+// missed 60 Hz refresh) and over 33 ms (two missed).
 // --scene N measures only the frames that draw scene N (1 to 18); --stride K draws and measures
 // only every K-th frame of the run, a quick pass over the show (effects that carry state from
 // frame to frame then take K-frame steps; what a frame costs hardly depends on that); --size WxH opens
@@ -250,10 +252,19 @@ int main(int argc, char **argv) {
     frame_cost screen = floor_of(all, (double)frame_width * frame_height), empty = floor_of(all, 0);
     printf("floor: empty frame %.2f ms (CPU %.2f ms), a screen of plain textured additive fragments "
            "%.2f ms (CPU %.2f ms)\n", empty.ms, empty.cpu_ms, screen.ms - empty.ms, screen.cpu_ms - empty.cpu_ms);
+    // The show as a viewer sees it: every timed frame, whichever scene it belongs to.
+    std::vector<double> all_ms;
+    for (const frame_sample &f : samples) all_ms.push_back(f.ms);
+    auto over = [&](double limit) { return std::count_if(all_ms.begin(), all_ms.end(), [=](double ms) { return ms > limit; }); };
+    char show[160];
+    snprintf(show, sizeof show, "%zu frames timed, median %.2f ms, %ld over 16.7 ms (%.1f %%), %ld over 33 ms",
+             all_ms.size(), median(all_ms), (long)over(16.7), all_ms.empty() ? 0.0 : 100.0 * over(16.7) / all_ms.size(),
+             (long)over(33));
+    printf("all timed frames: %s\n", show);
 
-    char setting[200];
-    snprintf(setting, sizeof setting, "Window %dx%d, stride %d (frames timed); load average %.1f "
-             "to %.1f during the run.", width, height, stride, load_before, load_after);
+    char setting[400];
+    snprintf(setting, sizeof setting, "Window %dx%d, stride %d; load average %.1f to %.1f during the run. "
+             "All timed frames: %s.", width, height, stride, load_before, load_after, show);
     if (plot && !write_frame_plot(plot, samples, starts, setting))
         return fprintf(stderr, "scene-bench: cannot write %s\n", plot), 1;
     if (table && !write_table(table, markdown_table(rows, setting)))
