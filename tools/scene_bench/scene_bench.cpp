@@ -21,8 +21,8 @@
 //   ratio       median / floor
 //   cpu_ms, cpu_floor, cpu_ratio   the same in CPU time of the whole process (the rasterizer's
 //               threads included), which a machine busy with other work disturbs far less
-// and over all timed frames (the whole show without --scene): their median and how many took over 16.7 ms (a
-// missed 60 Hz refresh) and over 33 ms (two missed).
+// and over all timed frames (the whole show without --scene): their median and how many took
+// over 16.7 ms (a missed 60 Hz refresh) and over 33 ms (two missed).
 // --scene N measures only the frames that draw scene N (1 to 18); --stride K draws and measures
 // only every K-th frame of the run, a quick pass over the show (effects that carry state from
 // frame to frame then take K-frame steps; what a frame costs hardly depends on that); --size WxH opens
