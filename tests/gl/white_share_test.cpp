@@ -10,6 +10,12 @@
 // opening (up to 3.65 and from 7.625, and scene 2 up to 0.2); a time is picked in the calm
 // part of the beat rather than the limit loosened. Scenes still being written clear to black
 // here; their rows join the table as they are built.
+//
+// Two lights are not sampled, because no picture takes part in them: with every picture
+// black, scene 15's light cloud whitens more than 8 % of about half its frames (up to a
+// quarter of the frame), and scene 18's shell of lit vertices, once it sweeps out past the
+// mesh's middle (from local time 0.9), more than 8 % of about half of those (up to 15 %).
+// Scene 18's rows come before that.
 #include "shell/startup.h"
 #include "shell/warm_up.h"
 #include "tests/support/gl_test.h"
@@ -57,6 +63,9 @@ static const white_sample samples[] = {
     {36.2f, "swirl"}, {36.7f, "swirl"}, {37.2f, "swirl"}, {37.7f, "swirl fading"}, {37.95f, "strips"},
     // 12: mesh in the tube
     {38.1f, "tube"}, {38.6f, "tube"}, {39.1f, "tube"}, {39.4f, "tube"}, {39.8f, "leaving"},
+    // 13: flight through box frames, the flower rippling over them
+    {40.3f, "box frames"}, {40.72f, "box frames"}, {41.1f, "box frames"}, {41.5f, "box frames"},
+    {41.8f, "box frames fading"},
     // 14: spike cloud
     {42.3f, "spike cloud"}, {42.53f, "spike cloud"}, {42.97f, "spike cloud"}, {43.1f, "spike cloud"},
     {43.4f, "spike cloud"},
@@ -66,6 +75,9 @@ static const white_sample samples[] = {
     // 17: twin mesh in the enclosure, its zoom-blurred glow
     {50.3f, "twin mesh"}, {50.72f, "twin mesh"}, {51.1f, "twin mesh"}, {51.4f, "twin mesh"},
     {51.65f, "twin mesh"}, {51.9f, "twin mesh"},
+    // 18: the closing picture and words, before the shell's glow sweeps out
+    {52.2f, "closing picture"}, {52.45f, "closing words"}, {52.6f, "closing words"},
+    {52.8f, "closing words"},
 };
 
 static double white_share(const image &rgb) {

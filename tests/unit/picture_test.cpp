@@ -161,7 +161,7 @@ TEST(pictures, pictures_keep_to_their_brightness_budgets) {
         {"redenvi.jpg", 2},   {"red2envi.jpg", 2},   {"red3envi.jpg", 4},  {"red4envi.jpg", 6},
         {"red5envi.jpg", 1},  {"red6envi.jpg", 6},   {"interfer.jpg", 8},  {"interfr2.jpg", 5},
         {"blueenvi.jpg", 4},  {"watenvi.jpg", 3},    {"inf3envi.jpg", 3},  {"smoketex.jpg", 1.5f},
-        {"noise3.jpg", 12},   {"crysenvi.jpg", 6},   {"3dstylee.jpg", 3},  {"vepsor.jpg", 1.4f},
+        {"noise3.jpg", 12},   {"crysenvi.jpg", 6},   {"3dstylee.jpg", 4},  {"vepsor.jpg", 1.4f},
         {"crossh2.jpg", 3},   {"kukka_3d.jpg", 2},   {"loppu.jpg", 2},     {"aeaeni.jpg", 1},
         {"sidedude.jpg", 1},
     };

@@ -41,7 +41,9 @@ image draw_tarsvihr() {
 // The closing picture: a striped sun going down over a grid, on the left; the closing
 // words appear on the right half, so it stays dark there.
 // Budget: a backdrop added once over all of scene 18 (its mesh and glow under it): 2 layers.
-// The sun is gold and rose, never white.
+// The mesh under it is magenta and the glow of its lit vertices grey, so they already fill
+// red and blue where they cross the sun: the sun is orange and rose with little green, and a
+// yellow top would turn those crossings white.
 image draw_loppu() {
     image img = make_image(512, 512);
     shade(img, 3, [](float u, float v) {
@@ -49,14 +51,14 @@ image draw_loppu() {
         rgb sky = mix(rgb{0, 0, 0}, rgb{0.35f, 0.05f, 0.3f}, std::pow(smoothstep(0.1f, horizon, v), 2.0f)) *
                   (1 - 0.7f * smoothstep(0.3f, 1.0f, u));
         float sx = u - 0.3f, sy = v - 0.52f, sr = std::sqrt(sx * sx + sy * sy);
-        rgb c = sky + rgb{1, 0.4f, 0.3f} * (0.5f * std::exp(-sr * sr * 18));
+        rgb c = sky + rgb{1, 0.25f, 0.35f} * (0.5f * std::exp(-sr * sr * 18));
         if (v < horizon) {
             // Stripes cut the lower half of the sun, thicker towards the horizon.
             float k = (v - 0.45f) / (horizon - 0.45f);
             float gap = 0.35f * k, d = std::fabs(std::fmod(v * 40, 1.0f) - 0.5f);
             float stripe = k > 0 ? smoothstep(gap - 0.03f, gap + 0.03f, d) : 1;
             float sun = inside(sr - 0.22f, 0.002f) * stripe;
-            c = mix(c, mix(rgb{1, 0.9f, 0.3f}, rgb{1, 0.2f, 0.45f}, smoothstep(0.3f, 0.72f, v)), sun);
+            c = mix(c, mix(rgb{1, 0.38f, 0.08f}, rgb{1, 0.1f, 0.4f}, smoothstep(0.3f, 0.72f, v)), sun);
         } else {
             // The floor: lines running to a vanishing point below the sun, and across.
             float depth = (v - horizon) / (1 - horizon), z = 1 / (depth + 0.05f);
@@ -130,7 +132,10 @@ image draw_sidedude() {
 
 // A flower seen from above: two rings of shaded petals around a seeded heart.
 // Budget: a backdrop added once over all of scene 13 (the lit corridor and its glow under it):
-// 2 layers. Petals in rose, their rims tinted; only the heart's seeds come near white.
+// 2 layers. Under it the corridor's red and blue are often full already, so the petals keep
+// green near zero (over the corridor they turn it magenta, not white) and stay at about half
+// strength, so that the corridor shows through the flower. Petals in rose, their rims
+// tinted; the heart is orange, its seeds the brightest part.
 image draw_kukka_3d() {
     image img = make_image(512, 512);
     shade(img, 3, [](float u, float v) {
@@ -138,8 +143,8 @@ image draw_kukka_3d() {
         rgb c = rgb{0.15f, 0.02f, 0.1f} * std::exp(-r * 5);
         // Petal layers, back first: reach is a rounded lobe per petal.
         const struct { int petals; float turn, reach; rgb tip, base; } layers[] = {
-            {8, 0.2f, 0.46f, {1, 0.35f, 0.7f}, {0.5f, 0.02f, 0.25f}},
-            {8, 0.2f + pi / 8, 0.33f, {1, 0.45f, 0.75f}, {0.8f, 0.12f, 0.4f}},
+            {8, 0.2f, 0.46f, {0.6f, 0.08f, 0.4f}, {0.25f, 0.005f, 0.12f}},
+            {8, 0.2f + pi / 8, 0.33f, {0.65f, 0.12f, 0.45f}, {0.4f, 0.02f, 0.2f}},
         };
         for (const auto &l : layers) {
             float p = (a + l.turn) * l.petals / (2 * pi);
@@ -153,7 +158,7 @@ image draw_kukka_3d() {
             float light = 0.55f + 0.45f * std::cos(a + 2.3f) * k - 0.3f * std::fabs(f) * 2 * k;
             float vein = 1 - 0.35f * std::exp(-std::pow(f / 0.03f, 2.0f)) * k;
             rgb petal = mix(l.base, l.tip, smoothstep(0.1f, 0.95f, k)) * (light * vein) +
-                        rgb{1, 0.55f, 0.8f} * (0.3f * smoothstep(0.85f, 1.0f, k) * lobe);
+                        rgb{1, 0.3f, 0.8f} * (0.3f * smoothstep(0.85f, 1.0f, k) * lobe);
             c = mix(c * 0.4f, petal, cover);
         }
         // The heart: seeds on a golden-angle spiral.
@@ -166,7 +171,7 @@ image draw_kukka_3d() {
                 best = std::min(best, dx * dx + dy * dy);
             }
             float seed = std::exp(-best / 0.000012f);
-            rgb h = mix(rgb{0.9f, 0.5f, 0.05f}, rgb{1, 0.95f, 0.4f}, seed) * (1.1f - 3 * r);
+            rgb h = mix(rgb{0.85f, 0.3f, 0.03f}, rgb{1, 0.7f, 0.25f}, seed) * (1.1f - 3 * r);
             c = mix(c, h, heart);
         }
         return c;

@@ -144,12 +144,14 @@ image draw_red4envi() {
     return sphere_map(w);
 }
 
-// Budget: opaque on scene 9's rolling model and scene 15's wobbling mesh (whose glow is the
-// light cloud, not this picture): 1 layer.
+// Budget: opaque on scene 9's rolling model and scene 15's wobbling mesh: 1 layer. Scene 15's
+// light rays are added over the mesh; they are grey-blue and reach white on their own where
+// the cloud is bright, and this pink keeps green low so that their fringes over the mesh
+// build pink, not white. Its highlights are pink too, only the suns' cores near white.
 image draw_red5envi() {
-    world w = {{0.3f, 0.02f, 0.25f}, {1, 0.4f, 0.6f}, {0.5f, 0.1f, 0.3f}, {0.05f, 0, 0.05f},
-               {1, 0.8f, 0.9f}, {0.2f, 0.02f, 0.12f}, {0.5f, -1, 0.2f},
-               {{{0.3f, -0.4f, 0.85f}, {1, 0.9f, 1}, 1.2f}, {{-0.5f, -0.7f, -0.3f}, {1, 0.5f, 0.8f}, 1}, {}},
+    world w = {{0.3f, 0.02f, 0.25f}, {1, 0.22f, 0.55f}, {0.5f, 0.05f, 0.3f}, {0.05f, 0, 0.05f},
+               {1, 0.45f, 0.8f}, {0.2f, 0.02f, 0.12f}, {0.5f, -1, 0.2f},
+               {{{0.3f, -0.4f, 0.85f}, {1, 0.6f, 0.95f}, 1.2f}, {{-0.5f, -0.7f, -0.3f}, {1, 0.3f, 0.75f}, 1}, {}},
                0.07f, 5, 0, 0, 0.5f};
     return sphere_map(w);
 }
@@ -202,20 +204,22 @@ image draw_inf3envi() {
 // 18's folded mesh, both faces, with a soft glow of 0.5) and multiplies (scene 3's rings
 // multiply the frame by the window from the middle to the middle plus s, s = 0 at first and
 // 0.1 for most of the scene, several rings over each other). A dark ice world with narrow
-// cyan and violet lights. Its middle is a magenta lens reaching past that window: multiplied
-// over and over, it keeps the red and blue of scene 3's picture and takes away green, so
-// the rings show as violet shapes in the waves, not as black; added, its green stays low
-// enough that six layers give magenta, not white.
+// blue and violet lights, their green held down: in scene 18 the glow of the mesh's lit
+// vertices adds grey light over the mesh, and where the mesh has filled red and blue, its
+// green is all that stands between that light and white. Its middle is a magenta lens
+// reaching past that window: multiplied over and over, it keeps the red and blue of scene
+// 3's picture and takes away green, so the rings show as violet shapes in the waves, not as
+// black; added, its green stays low enough that six layers give magenta, not white.
 // The lens is whole out to this distance from the middle (in picture widths): scene 3's
 // rings multiply by the window up to 0.1 beyond the middle in both directions.
 static const float crysenvi_lens_radius = 0.15f;
 
 image draw_crysenvi() {
     world w = {{0.01f, 0.02f, 0.08f}, {0.03f, 0.1f, 0.3f}, {0.015f, 0.05f, 0.15f}, {0, 0.005f, 0.03f},
-               {0.05f, 0.38f, 0.85f}, {0.01f, 0.02f, 0.07f}, {0.1f, -1, 0.3f},
-               {{{0.5f, -0.5f, 0.7f}, {0.1f, 0.55f, 0.85f}, 0.25f}, {{-0.6f, -0.6f, 0.5f}, {0.4f, 0.1f, 0.85f}, 0.2f},
-                {{0, 0.7f, 0.7f}, {0.05f, 0.6f, 0.85f}, 0.3f}},
-               0.09f, 10, 0, 0.15f, 0};
+               {0.05f, 0.22f, 0.85f}, {0.01f, 0.02f, 0.07f}, {0.1f, -1, 0.3f},
+               {{{0.5f, -0.5f, 0.7f}, {0.1f, 0.3f, 0.85f}, 0.25f}, {{-0.6f, -0.6f, 0.5f}, {0.4f, 0.05f, 0.85f}, 0.2f},
+                {{0, 0.7f, 0.7f}, {0.05f, 0.32f, 0.85f}, 0.3f}},
+               0.09f, 10, 0, 0.08f, 0};
     image img = sphere_map(w);
     for (int y = 0; y < img.height; y++)
         for (int x = 0; x < img.width; x++) {
@@ -309,8 +313,11 @@ image draw_interfr2() {
 // Isometric cubes in a stack that repeats with the picture: 8 columns, 10 rows of hexagons.
 // Budget: opaque as scene 7's warped backdrop with the stepping overlay (0.3) added, added as
 // the overlays of scenes 6, 7 and 14, and opaque on scene 13's boxes with a soft glow of 0.4
-// of them: 3 layers. Saturated faces; lit faces and seams brightened in their own colour, so
-// no seam mixes two colours towards grey.
+// of them and the flower over both: 4 layers. The glow adds 1.9 times a blur of the boxes,
+// in which magenta and blue cubes mix: both colours keep green low, or the mix turns
+// the glow white, and the shaded sides are dark, so the glow lights up around the lit faces
+// and seams instead of filling the corridor. Lit faces and seams brightened in their own
+// colour, so no seam mixes two colours towards grey.
 image draw_3dstylee() {
     image img = make_image(512, 512);
     const int cols = 8, rows = 10;
@@ -342,10 +349,10 @@ image draw_3dstylee() {
         }
         float line = std::fmax(1 - smoothstep(0.0f, 0.03f, seam), smoothstep(0.47f, 0.5f, rim));
         int mod = ((brow % 2) + 2) % 2;
-        rgb base = mod ? rgb{0.15f, 0.45f, 1} : rgb{0.95f, 0.22f, 0.8f};
-        float shadeval = face == 0 ? 1.0f : face == 1 ? 0.55f : 0.25f;
+        rgb base = mod ? rgb{0.06f, 0.28f, 1} : rgb{0.9f, 0.05f, 0.72f};
+        float shadeval = face == 0 ? 0.75f : face == 1 ? 0.25f : 0.07f;
         rgb c = base * (shadeval + (face == 0 ? 0.25f * (1 - 2 * std::sqrt(best)) : 0.0f));
-        return mix(c, base * 1.4f, line * 0.9f);
+        return mix(c, base * 1.2f, line * 0.8f);
     });
     return img;
 }
