@@ -8,11 +8,10 @@
 // The table leaves out the flashes (the quarter beat after each flash peak, and the whole of
 // scene 2's sixteenth-note flashes from local time 1.875) and the white title lines of the
 // opening (up to 3.65 and from 7.625, and scene 2 up to 0.2); a time is picked in the calm
-// part of the beat rather than the limit loosened. Scenes still being written clear to black
-// here; their rows join the table as they are built.
+// part of the beat rather than the limit loosened.
 //
-// Two lights are not sampled, because no picture takes part in them: with every picture
-// black, scene 15's light cloud whitens more than 8 % of about half its frames (up to a
+// Two lights are left out like the flashes: their white comes from the scenes' own light
+// colours and glow strengths, not from a picture. With every picture black, scene 15's light cloud whitens more than 8 % of about half its frames (up to a
 // quarter of the frame), and scene 18's shell of lit vertices, once it sweeps out past the
 // mesh's middle (from local time 0.9), more than 8 % of about half of those (up to 15 %).
 // Scene 18's rows come before that.
