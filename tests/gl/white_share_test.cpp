@@ -11,10 +11,11 @@
 // part of the beat rather than the limit loosened.
 //
 // Two lights are left out like the flashes: their white comes from the scenes' own light
-// colours and glow strengths, not from a picture. With every picture black, scene 15's light cloud whitens more than 8 % of about half its frames (up to a
-// quarter of the frame), and scene 18's shell of lit vertices, once it sweeps out past the
-// mesh's middle (from local time 0.9), more than 8 % of about half of those (up to 15 %).
-// Scene 18's rows come before that.
+// colours and glow strengths, not from a picture. With every picture black, scene 15's light
+// cloud whitens more than 8 % of about half its frames (up to a quarter of the frame), and
+// scene 18's shell of lit vertices, once it sweeps out past the mesh's middle (from local
+// time 0.9), more than 8 % of about half of those (up to 15 %). Scene 15's rows are times
+// when its rays are faint (2 to 5 % on their own), scene 18's come before the sweep.
 #include "shell/startup.h"
 #include "shell/warm_up.h"
 #include "tests/support/gl_test.h"
@@ -68,6 +69,8 @@ static const white_sample samples[] = {
     // 14: spike cloud
     {42.3f, "spike cloud"}, {42.53f, "spike cloud"}, {42.97f, "spike cloud"}, {43.1f, "spike cloud"},
     {43.4f, "spike cloud"},
+    // 15: the wobbling mesh and its text where the light rays are faint
+    {45.1f, "wobbling mesh, faint rays"}, {47.5f, "wobbling mesh, faint rays"},
     // 16: box swarm, many boxes deep at its middle
     {48.3f, "box swarm"}, {48.72f, "box swarm"}, {49.1f, "box swarm"}, {49.4f, "box swarm"},
     {49.75f, "box swarm"},
