@@ -16,6 +16,7 @@
 #include "scenes/scenes.h"
 #include "shell/display.h"
 #include "shell/gl.h"
+#include <cfloat>
 #include <cmath>
 
 static const double pi = 3.14159265358979323846;
@@ -69,6 +70,9 @@ void scene_04(float t) {
     double r = 0.75 + 0.25 * std::sin(2 * pi * t);
     vec4 eye = {(float)std::sin(k + 4.342 * t), (float)std::sin(k + 6.192 * t),
                 (float)std::sin(k + 4.929 * t), 0};
+    // At t = 0 (k = 0) the three sines vanish together: no direction to normalise. The
+    // camera takes the one it has right after that instant.
+    if (!(vec_dot(&eye, &eye) >= FLT_MIN)) eye = {4.342f, 6.192f, 4.929f, 0};
     vec_normalize(&eye);
     orbit_camera orbit = {r * eye.x, r * eye.y, r * eye.z, 0.25 * std::sin(2.73 * t),
                           0.25 * std::sin(4.662 * t), 0.25 * std::sin(3.678 * t)};

@@ -128,6 +128,19 @@ TEST_F(scene_calls, lattice_orbit_at_half_a_pattern) {
     EXPECT_EQ(capture_modelviews.size(), 1u);  // no glow pass before local zero
 }
 
+// At t = 0 the orbit's three sines vanish together; the camera takes the direction it has
+// right after, not a division by zero.
+TEST_F(scene_calls, lattice_orbit_at_zero_looks_as_just_after) {
+    scene_04(0.0005f);
+    scene_04(0.0f);
+    scene_04(1e-30f);
+    ASSERT_EQ(capture_modelviews.size(), 3u);
+    for (int i : {1, 2}) {
+        for (float v : capture_modelviews[i]) ASSERT_TRUE(std::isfinite(v));
+        expect_near(capture_modelviews[i], capture_modelviews[0], 0.02f);
+    }
+}
+
 // At 0.1 the room is unturned and the mesh turned 24 degrees about (0.4, 0.3, -0.9); the eye
 // sits 1.06 along (sin 0.1692, sin 0.2192, sin 0.1929) normalised.
 TEST_F(scene_calls, mirror_room_and_mesh_turns_at_a_tenth) {
