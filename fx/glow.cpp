@@ -213,8 +213,9 @@ static void level_quad_lit_tiles(const glow_level &l, const GLint view[4], const
     }
 }
 
-// Restores every attribute, then leaves the current colour white.
-static void glow_add(float a, GLint filter, const float weights[4]) {
+// Restores every attribute, then leaves the current colour white. Depth tested, the quads
+// go through the caller's depth test as the caller set it up.
+static void glow_add(float a, GLint filter, const float weights[4], bool depth_tested) {
     glPushAttrib(all_attrib_bits);
     glBindTexture(GL_TEXTURE_2D, glow_texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
@@ -222,6 +223,7 @@ static void glow_add(float a, GLint filter, const float weights[4]) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     set_additive_screen_state();
+    if (depth_tested) glEnable(GL_DEPTH_TEST);
     glEnable(GL_TEXTURE_2D);
     load_texture_identity();
     load_screen_ortho(0, 1, 0, 1);
@@ -240,5 +242,6 @@ static void glow_add(float a, GLint filter, const float weights[4]) {
     glColor3f(1, 1, 1);
 }
 
-void glow_add_soft(float a) { glow_add(a, GL_LINEAR, soft_weights); }
-void glow_add_sharp(float a) { glow_add(a, GL_NEAREST, sharp_weights); }
+void glow_add_soft(float a) { glow_add(a, GL_LINEAR, soft_weights, false); }
+void glow_add_soft_depth_tested(float a) { glow_add(a, GL_LINEAR, soft_weights, true); }
+void glow_add_sharp(float a) { glow_add(a, GL_NEAREST, sharp_weights, false); }

@@ -51,6 +51,14 @@ static void draw_plane_lattice() {
 
 struct orbit_camera { double ex, ey, ez, lx, ly, lz; };
 
+// The mesh's place after the pass camera: the same calls in the same order wherever it is
+// drawn in full size, so its depth mark and its solid drawing cover the same pixels.
+static void place_mesh(float t, float spin_x, float spin_y, float spin_z) {
+    glScalef(0.05f, 0.05f, 0.05f);
+    glScalef(5, 5, 5);
+    glRotatef(360 * t, spin_x, spin_y, spin_z);
+}
+
 // Texture matrix identity and the scene's lens; before local zero the camera flies in along
 // z while everything turns (turn degrees per pattern), from zero on it circles the mesh.
 static void load_pass_camera(float t, double turn, const orbit_camera &c) {
@@ -104,6 +112,27 @@ void scene_04(float t) {
         glColor3f(1, 1, 1);
     }
 
+    // From local zero the solid mesh is drawn last over whatever lies beneath it. Its pixels
+    // are marked in the depth buffer first (depth only, culled as it will be drawn), and
+    // the lattice and the glow go in at depth 1 through the test LEQUAL, so that they skip
+    // the marked pixels instead of filling them for nothing. Fog goes by eye distance, which
+    // the depth range leaves alone.
+    if (t >= 0) {
+        glEnable(GL_CULL_FACE);
+        glDisable(GL_TEXTURE_2D);
+        glEnable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glPushAttrib(GL_DEPTH_BUFFER_BIT | GL_VIEWPORT_BIT);  // func, writes, range
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        load_pass_camera(t, 720, orbit);
+        place_mesh(t, spin_x, spin_y, spin_z);
+        glCallList(mesh_07);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_FALSE);
+        glDepthFunc(GL_LEQUAL);
+        glDepthRange(1, 1);
+    }
+
     // The lattice, added through black fog.
     glEnable(GL_FOG);
     glFogi(GL_FOG_MODE, GL_LINEAR);
@@ -115,7 +144,7 @@ void scene_04(float t) {
     glHint(GL_FOG_HINT, GL_NICEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_TEXTURE_2D);
-    glDisable(GL_DEPTH_TEST);
+    if (t < 0) glDisable(GL_DEPTH_TEST);
     glShadeModel(GL_SMOOTH);
     glEnable(GL_NORMALIZE);
     glEnable(GL_BLEND);
@@ -130,7 +159,8 @@ void scene_04(float t) {
     if (t < 0) {  // the mesh is added, still in the fog
         set_additive_screen_state();
     } else {      // the glow goes on, then the mesh is drawn solid
-        glow_add_soft(0.3f);
+        glow_add_soft_depth_tested(0.3f);
+        glPopAttrib();
         glClearDepth(1);
         glClear(GL_DEPTH_BUFFER_BIT);
         glDisable(GL_BLEND);
@@ -145,9 +175,7 @@ void scene_04(float t) {
     float m = t < 0 ? (float)(1 - std::fabs(2.0 * t)) : 1;
     glColor3f(m, m, m);
     load_pass_camera(t, 720, orbit);
-    glScalef(0.05f, 0.05f, 0.05f);
-    glScalef(5, 5, 5);
-    glRotatef(360 * t, spin_x, spin_y, spin_z);
+    place_mesh(t, spin_x, spin_y, spin_z);
     glCallList(mesh_07);
 
     // The logo, 255 x 255 pixels in the lower-left corner, stretching out at the end.
