@@ -160,7 +160,7 @@ void scene_04(float t) {
         set_additive_screen_state();
     } else {      // the glow goes on, then the mesh is drawn solid
         glow_add_soft_depth_tested(0.3f);
-        glPopAttrib();
+        glPopAttrib();  // depth function, writes and range as before the mark
         glClearDepth(1);
         glClear(GL_DEPTH_BUFFER_BIT);
         glDisable(GL_BLEND);
