@@ -44,11 +44,26 @@ template <class F> static void for_disc_rows(double x, double y, double radius, 
     }
 }
 
-int uncovered_points(const float *positions, int count, float size, int *kept) {
+// Whether each point drawn now replaces the pixels of its disc and touches no others.
+static bool points_replace_discs() {
+    if (!glIsEnabled(GL_POINT_SMOOTH)) return false;  // squares, not discs
+    for (GLenum test : {GL_DEPTH_TEST, GL_ALPHA_TEST, GL_STENCIL_TEST, GL_TEXTURE_1D, GL_TEXTURE_2D,
+                        GL_COLOR_LOGIC_OP, GL_FOG})
+        if (glIsEnabled(test)) return false;
+    if (!glIsEnabled(GL_BLEND)) return true;
+    GLint src = 0, dst = 0;
+    glGetIntegerv(GL_BLEND_SRC, &src);
+    glGetIntegerv(GL_BLEND_DST, &dst);
+    return src == GL_SRC_ALPHA && dst == GL_ONE_MINUS_SRC_ALPHA;
+}
+
+int uncovered_points(const float *positions, int count, int *kept) {
     GLint view[4];
+    GLfloat size = 1;
     glGetIntegerv(GL_VIEWPORT, view);
+    glGetFloatv(GL_POINT_SIZE, &size);
     int w = view[2], h = view[3];
-    if (w <= 0 || h <= 0 || w * h > grid_most || count > points_most) {
+    if (w <= 0 || h <= 0 || w * h > grid_most || count > points_most || !points_replace_discs()) {
         for (int i = 0; i < count; i++) kept[i] = i;
         return count;
     }

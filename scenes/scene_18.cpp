@@ -50,7 +50,12 @@ static void build_glow_points() {
 void draw_glow_points(float r, float b) {
     static bool built = false;
     if (!built) build_glow_points(), built = true;
-    int n = uncovered_points(glow_point_positions, glow_point_count, glow_point_size, glow_points_kept);
+    glDisable(GL_TEXTURE_2D);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_POINT_SMOOTH);
+    glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
+    glPointSize(glow_point_size);
+    int n = uncovered_points(glow_point_positions, glow_point_count, glow_points_kept);
     for (int k = 0; k < n; k++) {
         int i = glow_points_kept[k];
         float a = 1 - 2 * std::fabs(r - glow_point_distances[i]);
@@ -58,11 +63,6 @@ void draw_glow_points(float r, float b) {
         std::copy(glow_point_positions + 3 * i, glow_point_positions + 3 * i + 3, drawn_positions + 3 * k);
         drawn_colours[3 * k] = drawn_colours[3 * k + 1] = drawn_colours[3 * k + 2] = a * b;
     }
-    glDisable(GL_TEXTURE_2D);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_POINT_SMOOTH);
-    glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
-    glPointSize(glow_point_size);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
