@@ -31,17 +31,19 @@ static bool project(const projection &p, const float *v, double *wx, double *wy)
     return true;
 }
 
-// Calls f(row, first, last) for the pixel runs whose centres lie within radius of (x, y),
-// cut to the w x h grid.
-template <class F> static void for_disc_rows(double x, double y, double radius, int w, int h, F f) {
-    int r0 = std::max(0, (int)std::ceil(y - radius - 0.5)), r1 = std::min(h - 1, (int)std::floor(y + radius - 0.5));
+// Calls f(pixel) for the pixels of the w x h grid whose centres lie within radius of (x, y),
+// until f returns false; returns whether it never did. (x, y) lies inside the grid.
+template <class F> static bool each_in_disc(double x, double y, double radius, int w, int h, F f) {
+    int c0 = std::max(0, (int)(x - radius - 0.5)), c1 = std::min(w - 1, (int)(x + radius - 0.5) + 1);
+    int r0 = std::max(0, (int)(y - radius - 0.5)), r1 = std::min(h - 1, (int)(y + radius - 0.5) + 1);
     for (int r = r0; r <= r1; r++) {
-        double dy = r + 0.5 - y, span = radius * radius - dy * dy;
-        if (span < 0) continue;
-        double half = std::sqrt(span);
-        int c0 = std::max(0, (int)std::ceil(x - half - 0.5)), c1 = std::min(w - 1, (int)std::floor(x + half - 0.5));
-        if (c0 <= c1) f(r, c0, c1);
+        double dy = r + 0.5 - y;
+        for (int c = c0; c <= c1; c++) {
+            double dx = c + 0.5 - x;
+            if (dx * dx + dy * dy <= radius * radius && !f(r * w + c)) return false;
+        }
     }
+    return true;
 }
 
 // Whether each point drawn now replaces the pixels of its disc and touches no others.
@@ -87,16 +89,8 @@ int uncovered_points(const float *positions, int count, int *kept) {
             visible[i] = true;
             continue;
         }
-        bool open = false;
-        for_disc_rows(x, y, may, w, h, [&](int r, int c0, int c1) {
-            const unsigned char *row = covered + r * w;
-            for (int c = c0; c <= c1 && !open; c++) open = !row[c];
-        });
-        visible[i] = open;
-        if (open)
-            for_disc_rows(x, y, surely, w, h, [&](int r, int c0, int c1) {
-                std::memset(covered + r * w + c0, 1, (size_t)(c1 - c0 + 1));
-            });
+        visible[i] = !each_in_disc(x, y, may, w, h, [](int pixel) { return covered[pixel] != 0; });
+        if (visible[i]) each_in_disc(x, y, surely, w, h, [](int pixel) { covered[pixel] = 1; return true; });
     }
     int n = 0;
     for (int i = 0; i < count; i++)
