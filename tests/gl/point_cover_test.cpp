@@ -5,8 +5,8 @@
 #include "tests/support/gl_test.h"
 #include <random>
 
-// A dense cloud in front of a perspective camera, some of it past the sides and behind the
-// near plane, with opaque greys; the viewport is the 128 x 128 corner.
+// A dense cloud in front of a perspective camera, some of it past the sides of the view,
+// with opaque greys; the viewport is the 128 x 128 corner.
 struct cloud {
     std::vector<float> positions, colours;
     explicit cloud(int count) {
