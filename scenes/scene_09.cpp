@@ -8,9 +8,11 @@
 #include "assets/meshes.h"
 #include "assets/textures.h"
 #include "fx/gl_setup.h"
+#include "fx/lit_texels.h"
 #include "fx/overlays.h"
 #include "scenes/scenes.h"
 #include "shell/gl.h"
+#include <algorithm>
 #include <cmath>
 
 static const double pi = 3.14159265358979323846;
@@ -23,8 +25,32 @@ static const greeting greetings[] = {
     {7.3, 7.7}, {7.7, 7.9}, {7.9, 8.2}, {8.2, 8.5}, {8.5, 8.8},
 };
 
+// Each band's lit box on the greetings sheet (see lit_sample_box), found on first use.
+struct band_box { bool found, known; float box[4]; };
+static band_box band_boxes[12];
+
+// The window pixels a quad from (x0, y0) to (x1, y1) on the y-down screen, mapped to the
+// texture box tex, covers of the texture box lit, as a scissor box with a pixel to spare.
+static bool lit_scissor(const float tex[4], const float lit[4], float x0, float y0, float x1, float y1,
+                        GLint box[4]) {
+    GLint view[4];
+    glGetIntegerv(GL_VIEWPORT, view);
+    auto x_at = [&](float s) { return x0 + (x1 - x0) * (s - tex[0]) / (tex[1] - tex[0]); };
+    auto y_at = [&](float t) { return y0 + (y1 - y0) * (t - tex[2]) / (tex[3] - tex[2]); };
+    double left = view[0] + view[2] * x_at(std::max(lit[0], tex[0]));
+    double right = view[0] + view[2] * x_at(std::min(lit[1], tex[1]));
+    double bottom = view[1] + view[3] * (1 - y_at(std::min(lit[3], tex[3])));
+    double top = view[1] + view[3] * (1 - y_at(std::max(lit[2], tex[2])));
+    if (!(left <= right && bottom <= top)) return false;
+    box[0] = (GLint)std::floor(left) - 1, box[1] = (GLint)std::floor(bottom) - 1;
+    box[2] = (GLint)std::ceil(right) + 1 - box[0], box[3] = (GLint)std::ceil(top) + 1 - box[1];
+    return true;
+}
+
 // One greeting: band index of the greetings sheet (twelve bands, top first), twenty quads
-// each 1 % larger, every one multiplying the frame by one minus its colour.
+// each 1 % larger, every one multiplying the frame by one minus its colour. Where the sheet
+// samples exact black a quad changes nothing, so each is cut to its band's lit box, and
+// once the colour is black nothing is drawn.
 static void greet_line(float u, int index) {
     glPushAttrib(all_attrib_bits);
     load_texture_identity();
@@ -43,15 +69,25 @@ static void greet_line(float u, int index) {
     glColor3f(e, e, e);
 
     float t0 = index * 0.083333336f, t1 = t0 + 0.083333336f;
+    band_box &band = band_boxes[index];
+    if (!band.found) band.known = lit_sample_box(t0, t1, band.box), band.found = true;
+    // Not under a fog colour, which would show on black texels, nor the caller's scissor.
+    bool cut = band.known && !glIsEnabled(GL_FOG) && !glIsEnabled(GL_SCISSOR_TEST);
+    if (cut) glEnable(GL_SCISSOR_TEST);
+    const float tex[4] = {0, 1, t0, t1};
     float h = (float)(0.05 + 0.2 * u);
-    for (int i = 0; i < 20; i++) {
+    for (int i = 0; i < 20 && e > 0; i++, h = (float)(h * 1.01)) {
+        GLint box[4];
+        if (cut) {
+            if (!lit_scissor(tex, band.box, 0.5f - 6 * h, 0.5f - h, 0.5f + 6 * h, 0.5f + h, box)) continue;
+            glScissor(box[0], box[1], box[2], box[3]);
+        }
         glBegin(GL_POLYGON);
         glTexCoord2f(0, t0); glVertex3f(0.5f - 6 * h, 0.5f - h, 1);
         glTexCoord2f(1, t0); glVertex3f(0.5f + 6 * h, 0.5f - h, 1);
         glTexCoord2f(1, t1); glVertex3f(0.5f + 6 * h, 0.5f + h, 1);
         glTexCoord2f(0, t1); glVertex3f(0.5f - 6 * h, 0.5f + h, 1);
         glEnd();
-        h = (float)(h * 1.01);
     }
     glPopAttrib();
 }

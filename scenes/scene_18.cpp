@@ -10,9 +10,11 @@
 #include "assets/textures.h"
 #include "fx/gl_setup.h"
 #include "fx/glow.h"
+#include "fx/point_cover.h"
 #include "fx/text_cards.h"
 #include "scenes/scenes.h"
 #include "shell/gl.h"
+#include <algorithm>
 #include <cmath>
 
 // The closing lines, in drawing order: each while from <= t < 1, growing from t - offset.
@@ -28,23 +30,46 @@ static const closing_line closing_lines[] = {
 
 // The vertices of mesh_10 as points at their drawn size (0.02 of the stored units), each
 // lit by its closeness to the shell of radius r: a = 1 - 2 |r - |p||, 0 below zero, times b.
-// Replaces the frame under them (with smoothed edges), so the dark ones dim the glow.
+// Replaces the frame under them, so the dark ones dim the glow. The mesh is dense and every
+// corner repeats its position, so most points are painted over by later ones: only those
+// that can still show are drawn, copied with their colours into arrays for one draw.
+enum { glow_point_count = mesh_10_vertex_count, glow_point_size = 4 };
+static float glow_point_positions[3 * glow_point_count], glow_point_distances[glow_point_count];
+static int glow_points_kept[glow_point_count];
+static float drawn_positions[3 * glow_point_count], drawn_colours[3 * glow_point_count];
+
+static void build_glow_points() {
+    for (int i = 0; i < glow_point_count; i++) {
+        const float *v = mesh_10_vertices + 3 * i;
+        float *p = glow_point_positions + 3 * i;
+        p[0] = 0.02f * v[0], p[1] = 0.02f * v[1], p[2] = 0.02f * v[2];
+        glow_point_distances[i] = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+    }
+}
+
 void draw_glow_points(float r, float b) {
+    static bool built = false;
+    if (!built) build_glow_points(), built = true;
     glDisable(GL_TEXTURE_2D);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_POINT_SMOOTH);
     glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
-    glPointSize(4);
-    glBegin(GL_POINTS);
-    const float *v = mesh_10_vertices, *end = mesh_10_vertices + 3 * mesh_10_vertex_count;
-    for (; v < end; v += 3) {
-        float p[3] = {0.02f * v[0], 0.02f * v[1], 0.02f * v[2]};
-        float a = 1 - 2 * std::fabs(r - std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));
+    glPointSize(glow_point_size);
+    int n = uncovered_points(glow_point_positions, glow_point_count, glow_points_kept);
+    for (int k = 0; k < n; k++) {
+        int i = glow_points_kept[k];
+        float a = 1 - 2 * std::fabs(r - glow_point_distances[i]);
         if (a < 0) a = 0;
-        glColor3f(a * b, a * b, a * b);
-        glVertex3fv(p);
+        std::copy(glow_point_positions + 3 * i, glow_point_positions + 3 * i + 3, drawn_positions + 3 * k);
+        drawn_colours[3 * k] = drawn_colours[3 * k + 1] = drawn_colours[3 * k + 2] = a * b;
     }
-    glEnd();
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, drawn_positions);
+    glColorPointer(3, GL_FLOAT, 0, drawn_colours);
+    glDrawArrays(GL_POINTS, 0, n);
+    glPopClientAttrib();
 }
 
 // The mesh is added, sphere-mapped, without lighting or the depth test; the glow pass culls

@@ -1,7 +1,7 @@
 // What scenes 16 to 18 hand to the drawing calls: the program is linked with
-// draw_oriented_box, glCallList, glow_capture, glow_capture_zoom, text_card, glColor3f and
-// glVertex3fv wrapped (see tests/CMakeLists), so each call is seen with the matrices and the
-// colour in force, then passed on to the real one.
+// draw_oriented_box, glCallList, glow_capture, glow_capture_zoom, text_card and glDrawArrays
+// wrapped (see tests/CMakeLists), so each call is seen with the matrices and the arrays in
+// force, then passed on to the real one.
 #include "assets/meshes.h"
 #include "scenes/scenes.h"
 #include "shell/startup.h"
@@ -21,7 +21,7 @@ static std::vector<box_call> boxes;
 static std::vector<std::pair<GLuint, matrix>> lists;
 static std::vector<card_call> cards;
 static std::vector<point> points;
-static float zoom_centre[2], colour[3];
+static float zoom_centre[2];
 
 extern "C" void __real__Z17draw_oriented_boxffffffffffff(float, float, float, float, float, float,
                                                          float, float, float, float, float, float);
@@ -55,16 +55,18 @@ extern "C" void __wrap__Z9text_cardfiff(float grow, int index, float left, float
     cards.push_back({grow, index, left, top});
     __real__Z9text_cardfiff(grow, index, left, top);
 }
-extern "C" void __real_glColor3f(float, float, float);
-extern "C" void __wrap_glColor3f(float r, float g, float b) {
-    colour[0] = r, colour[1] = g, colour[2] = b;
-    __real_glColor3f(r, g, b);
-}
-extern "C" void __real_glVertex3fv(const float *);
-extern "C" void __wrap_glVertex3fv(const float *v) {
-    if (sequence.empty() || sequence.back() != "points") sequence.push_back("points");
-    points.push_back({{colour[0], colour[1], colour[2]}, {v[0], v[1], v[2]}});
-    __real_glVertex3fv(v);
+extern "C" void __real_glDrawArrays(GLenum, GLint, GLsizei);
+extern "C" void __wrap_glDrawArrays(GLenum mode, GLint first, GLsizei count) {
+    if (mode == GL_POINTS) {  // three floats a vertex and a colour, packed
+        if (sequence.empty() || sequence.back() != "points") sequence.push_back("points");
+        GLvoid *vertices = nullptr, *colours = nullptr;
+        glGetPointerv(GL_VERTEX_ARRAY_POINTER, &vertices);
+        glGetPointerv(GL_COLOR_ARRAY_POINTER, &colours);
+        const float *v = (const float *)vertices, *c = (const float *)colours;
+        for (GLint i = first; i < first + count; i++)
+            points.push_back({{c[3 * i], c[3 * i + 1], c[3 * i + 2]}, {v[3 * i], v[3 * i + 1], v[3 * i + 2]}});
+    }
+    __real_glDrawArrays(mode, first, count);
 }
 
 class closing_calls : public testing::Test {
@@ -221,23 +223,29 @@ TEST_F(closing_calls, closing_lines_in_their_windows_and_order) {
     EXPECT_TRUE(cards.empty());
 }
 
-// The glow points: every vertex of mesh_10 in order at its drawn size, in the glow pass only,
-// dark except within 0.5 of the shell radius r. Near t = 0.33 the shell is at the centre; at
-// t = 1 it is at about 1.5; at 2.125 everything is at half brightness; from 2.25 all of it is
-// black, but every pass still runs.
+// The glow points: vertices of mesh_10 in order at their drawn size (those that later ones
+// paint over left out), in the glow pass only, dark except within 0.5 of the shell radius r.
+// Near t = 0.33 the shell is at the centre; at t = 1 it is at about 1.5, where the points
+// it lights are all painted over; at 2.125 everything is at half brightness; from 2.25 all
+// of it is black, but every pass still runs.
 TEST_F(closing_calls, glow_points_light_up_near_the_shell) {
     scene_frame frame;
-    const struct { float t, r, b; } cases[] = {{0.33f, 0, 1}, {1, 1.502f, 1}, {2.125f, -1, 0.5f}, {2.3f, -1, 0}};
+    const struct { float t, r, b; int lit; } cases[] = {
+        {0.33f, 0, 1, 30}, {1, 1.502f, 1, 0}, {2.125f, -1, 0.5f, 0}, {2.3f, -1, 0, 0}};
     std::string m10 = "list " + std::to_string(mesh_10);
     for (const auto &c : cases) {
         clear();
         scene_18(c.t);
         EXPECT_EQ(sequence, (std::vector<std::string>{m10, "points", "capture", m10})) << c.t;
-        ASSERT_EQ(points.size(), (size_t)mesh_10_vertex_count) << c.t;
-        int lit = 0;
+        ASSERT_GT(points.size(), 1000u) << c.t;
+        ASSERT_LT(points.size(), (size_t)mesh_10_vertex_count) << c.t;
+        int lit = 0, vertex = 0;
         for (size_t i = 0; i < points.size(); i++) {
             const point &q = points[i];
-            for (int k = 0; k < 3; k++) ASSERT_EQ(q.p[k], 0.02f * mesh_10_vertices[3 * i + k]);
+            auto at = [&](int k) { return 0.02f * mesh_10_vertices[3 * vertex + k]; };
+            while (vertex < mesh_10_vertex_count && !(q.p[0] == at(0) && q.p[1] == at(1) && q.p[2] == at(2)))
+                vertex++;
+            ASSERT_LT(vertex++, mesh_10_vertex_count) << "point " << i << " is no later vertex";
             EXPECT_TRUE(q.colour[0] == q.colour[1] && q.colour[1] == q.colour[2]);
             EXPECT_GE(q.colour[0], 0);
             EXPECT_LE(q.colour[0], c.b);
@@ -253,8 +261,7 @@ TEST_F(closing_calls, glow_points_light_up_near_the_shell) {
         }
         if (c.b == 0) {
             EXPECT_EQ(lit, 0);
-        } else if (c.r >= 0) {
-            EXPECT_GT(lit, 100) << c.t;
         }
+        EXPECT_GE(lit, c.lit) << c.t;
     }
 }

@@ -1,0 +1,61 @@
+// Linear filtering reads texels floor(u - 0.5) and the next (nearest reads floor(u), one of
+// them), where u is the coordinate times the size; past the edge GL_CLAMP reads the border
+// and GL_CLAMP_TO_EDGE the edge texel. So a sample is black unless one of the texels around
+// it is lit, and the box of lit texels, grown by half a texel and a little more, bounds
+// where it is not.
+#include "fx/lit_texels.h"
+#include "shell/gl.h"
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+static bool level_zero_clamped() {
+    GLint min = 0, mag = 0, wrap_s = 0, wrap_t = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &mag);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap_s);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrap_t);
+    GLfloat border[4];
+    glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+    auto single_level = [](GLint f) { return f == GL_LINEAR || f == GL_NEAREST; };
+    auto clamped = [](GLint w) { return w == GL_CLAMP || w == GL_CLAMP_TO_EDGE; };
+    return single_level(min) && single_level(mag) && clamped(wrap_s) && clamped(wrap_t) &&
+           border[0] == 0 && border[1] == 0 && border[2] == 0;
+}
+
+bool lit_sample_box(float t0, float t1, float box[4]) {
+    if (!level_zero_clamped()) return false;
+    GLint w = 0, h = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    if (w <= 0 || h <= 0) return false;
+    std::vector<unsigned char> rgb((size_t)w * h * 3);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glPopClientAttrib();
+
+    // The rows that coordinates t0..t1 read, then the lit texels among them.
+    const double slack = 1.0 / 64;
+    int r0 = std::max(0, (int)std::floor(t0 * (double)h - 0.5 - slack));
+    int r1 = std::min(h - 1, (int)std::floor(t1 * (double)h - 0.5 + slack) + 1);
+    int c_lo = w, c_hi = -1, r_lo = h, r_hi = -1;
+    for (int r = r0; r <= r1; r++)
+        for (int c = 0; c < w; c++) {
+            const unsigned char *p = &rgb[3 * ((size_t)r * w + c)];
+            if (!(p[0] | p[1] | p[2])) continue;
+            c_lo = std::min(c_lo, c), c_hi = std::max(c_hi, c);
+            r_lo = std::min(r_lo, r), r_hi = std::max(r_hi, r);
+        }
+    if (c_hi < 0) {
+        box[0] = 1, box[1] = 0, box[2] = t0, box[3] = t1;
+        return true;
+    }
+    // Texel c is read by samples with c - 0.5 <= u < c + 1.5.
+    box[0] = (float)((c_lo - 0.5 - slack) / w), box[1] = (float)((c_hi + 1.5 + slack) / w);
+    box[2] = (float)((r_lo - 0.5 - slack) / h), box[3] = (float)((r_hi + 1.5 + slack) / h);
+    return true;
+}
