@@ -3,6 +3,7 @@
 // pixels it surely paints. "May" and "surely" differ by a sixteenth of a pixel in radius,
 // far more than the rasteriser's rounding of the projected centre.
 #include "fx/point_cover.h"
+#include "fx/gl_setup.h"
 #include "shell/gl.h"
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,7 @@
 enum { grid_most = 256 * 256, points_most = 1 << 16 };
 static unsigned char covered[grid_most];  // row by row from the bottom
 static bool visible[points_most];
+static unsigned hard_disc_sizes;  // bit s: smoothed points of size s are hard discs here
 
 // Model-view-projection (column-major) and half the viewport's size.
 struct projection { double m[16]; double half_w, half_h; };
@@ -65,7 +67,8 @@ int uncovered_points(const float *positions, int count, int *kept) {
     glGetIntegerv(GL_VIEWPORT, view);
     glGetFloatv(GL_POINT_SIZE, &size);
     int w = view[2], h = view[3];
-    if (w <= 0 || h <= 0 || w * h > grid_most || count > points_most || !points_replace_discs()) {
+    bool hard = size == std::floor(size) && size >= 1 && size <= 8 && (hard_disc_sizes >> (int)size & 1);
+    if (!hard || w <= 0 || h <= 0 || w * h > grid_most || count > points_most || !points_replace_discs()) {
         for (int i = 0; i < count; i++) kept[i] = i;
         return count;
     }
@@ -96,4 +99,62 @@ int uncovered_points(const float *positions, int count, int *kept) {
     for (int i = 0; i < count; i++)
         if (visible[i]) kept[n++] = i;
     return n;
+}
+
+// Four white points per size, at quarter and odd fractions of a pixel, far enough apart that
+// their discs do not meet. A pixel surely inside a disc must be white, one surely outside
+// black, and one on the edge either: anything in between is a soft edge.
+static bool points_are_hard_discs(float size) {
+    static const float centres[4][2] = {{8.3f, 8.7f}, {23.5f, 8.25f}, {8.0f, 23.0f}, {23.8f, 23.1f}};
+    static unsigned char pixels[32 * 32 * 3];
+    glClear(GL_COLOR_BUFFER_BIT);
+    glPointSize(size);
+    glBegin(GL_POINTS);
+    for (const auto &c : centres) glVertex2fv(c);
+    glEnd();
+    glReadPixels(0, 0, 32, 32, GL_RGB, GL_UNSIGNED_BYTE, pixels);
+    const double slack = 1.0 / 16, r = size / 2.0;
+    for (int y = 0; y < 32; y++)
+        for (int x = 0; x < 32; x++) {
+            double nearest = 1e9;
+            for (const auto &c : centres) nearest = std::min(nearest, std::hypot(x + 0.5 - c[0], y + 0.5 - c[1]));
+            const unsigned char *p = pixels + 3 * (32 * y + x);
+            bool white = p[0] == 255 && p[1] == 255 && p[2] == 255, black = !p[0] && !p[1] && !p[2];
+            if (nearest <= r - slack ? !white : nearest >= r + slack ? !black : !white && !black) return false;
+        }
+    return true;
+}
+
+unsigned probe_point_discs() {
+    glPushAttrib(all_attrib_bits);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, 32, 0, 32, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glViewport(0, 0, 32, 32);
+    glScissor(0, 0, 32, 32);
+    glEnable(GL_SCISSOR_TEST);
+    for (GLenum cap : {GL_DEPTH_TEST, GL_ALPHA_TEST, GL_STENCIL_TEST, GL_TEXTURE_1D, GL_TEXTURE_2D,
+                       GL_COLOR_LOGIC_OP, GL_FOG, GL_LIGHTING, GL_DITHER})
+        glDisable(cap);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_POINT_SMOOTH);
+    glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 0);
+    glColor3f(1, 1, 1);
+    hard_disc_sizes = 0;
+    for (int s = 1; s <= 8; s++)
+        if (points_are_hard_discs((float)s)) hard_disc_sizes |= 1u << s;
+    glClear(GL_COLOR_BUFFER_BIT);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
+    return hard_disc_sizes;
 }

@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 #include "assets/meshes.h"
 #include "assets/textures.h"
+#include "fx/point_cover.h"
 #include "fx/procedural.h"
 #include "shell/audio.h"
 #include "shell/clock.h"
@@ -29,6 +30,7 @@ void load_assets() {
     start = read_counter();
     load_all_textures();
     asset_times.textures = ms_since(start);
+    probe_point_discs();  // whether covered glow points may be left out
 }
 
 void start_show(const show_options &options) {

@@ -54,7 +54,11 @@ TEST(point_cover, kept_points_give_the_same_pixels) {
         {"size 7", 7, true, false, true},
         {"squares without smoothing", 4, false, false, false},
         {"additive blending", 4, true, true, false},
+        {"a size the probe did not try", 4.5f, true, false, false},
     };
+    // llvmpipe draws smoothed points as hard discs; the probe must find the sizes used here.
+    unsigned hard = probe_point_discs();
+    for (int size : {3, 4, 7}) ASSERT_TRUE(hard >> size & 1) << "size " << size;
     cloud c(6000);
     std::vector<int> all(6000), kept(6000);
     for (int i = 0; i < 6000; i++) all[i] = i;
