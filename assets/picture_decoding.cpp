@@ -10,7 +10,7 @@
 #include <system_error>
 #include <thread>
 
-static unsigned max_side;  // 4096, or the GL's largest texture side if smaller
+static const unsigned max_side = 4096;  // larger pictures are left to load_texture
 static const int max_ahead = 4;  // pictures decoded beyond the one being taken
 static const int max_workers = 4;
 
@@ -89,9 +89,9 @@ static void work() {
 }
 
 void start_picture_decoding() {
-    GLint largest = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-    max_side = (unsigned)std::clamp(largest, 0, 4096);
+    if (worker_count > 0) return;  // already started early
+    static bool stop_at_exit = false;
+    if (!stop_at_exit) stop_at_exit = atexit(stop_picture_decoding) == 0;
     for (decoded &d : pictures) d = {};
     next_picture = 0;
     picture_limit = std::min(max_ahead + 1, (int)texture_file_count);
@@ -115,6 +115,15 @@ unsigned char *take_decoded_picture(int i, int *width, int *height) {
     changed.wait(hold, [i] { return pictures[i].done; });
     decoded d = pictures[i];
     pictures[i].pixels = nullptr;
+    hold.unlock();
+    // The workers may have started before there was a GL to ask: a picture larger than its
+    // largest texture goes back to load_texture, which says so.
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    if (d.pixels && (d.width > largest || d.height > largest)) {
+        free(d.pixels);
+        return nullptr;
+    }
     *width = d.width;
     *height = d.height;
     return d.pixels;
@@ -127,6 +136,7 @@ void stop_picture_decoding() {
     }
     changed.notify_all();
     for (int i = 0; i < worker_count; i++) workers[i].join();
+    worker_count = 0;
     for (decoded &d : pictures) {
         free(d.pixels);
         d = {};

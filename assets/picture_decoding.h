@@ -1,5 +1,6 @@
 // Decoding the pictures of texture_file_table on worker threads, a few ahead of the thread
-// that uploads them in the table's order. Start and take on the thread with the GL context.
+// that uploads them in the table's order. Decoding needs no GL, so it can start before the
+// window opens and run while the GL starts up; take on the thread with the GL context.
 //
 // Workers decode quietly: they print nothing and never end the process. A picture that is
 // missing, larger on a side than 4096 or the GL's largest texture, or about which the JPEG
@@ -9,9 +10,11 @@
 // messages, their order and the exit status are those of a load on one thread.
 #pragma once
 
+// Starts the workers unless they are running; the first start also has them stopped at exit,
+// for a program that ends before it takes the pictures.
 void start_picture_decoding();
 // Waits for picture i (taken in order 0, 1, 2, ...) and returns it as RGBA rows, top row
 // first, alpha 255 (the caller frees it); null as said above.
 unsigned char *take_decoded_picture(int i, int *width, int *height);
-// Stops and joins the workers and frees the pictures not taken.
+// Stops and joins the workers and frees the pictures not taken; a later start begins anew.
 void stop_picture_decoding();

@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 #include "assets/meshes.h"
+#include "assets/picture_decoding.h"
 #include "assets/textures.h"
 #include "fx/point_cover.h"
 #include "fx/procedural.h"
@@ -72,6 +73,7 @@ int demo_main(int argc, char **argv) {
         fprintf(stderr, "demo: no display found: run it from a graphical session, or with xvfb-run ./demo\n");
         return 1;
     }
+    start_picture_decoding();  // the workers decode while the window and the GL start up
     glutInit(&argc, argv);
     if (options.windowed) setup_window(options.window_width, options.window_height);
     else setup_display();

@@ -15,6 +15,7 @@
 // time and a 64-bit FNV-1a hash of its pixels: two builds draw the same show when their lists
 // are the same, which is how a speed-up is checked to leave every byte as it was. --sheet lays the frames out at half size on one labelled contact
 // sheet (a --time may then go without --out). Needs an X display for the GL context; never opens a sound device.
+#include "assets/picture_decoding.h"
 #include "shell/display.h"
 #include "shell/startup.h"
 #include "shell/gl.h"
@@ -236,6 +237,7 @@ static void add_to_sheet(image &sheet, mask &labels, int index, double time) {
 int main(int argc, char **argv) {
     options o = parse_args(argc, argv);
     int glut_argc = 1;
+    start_picture_decoding();  // while the window opens
     open_render_window(&glut_argc, argv, "demo-render");
     load_assets();
     if (!o.video.out.empty()) return render_video(o.video);

@@ -31,6 +31,7 @@
 // table into FILE, between its two marker lines if it has them, else as the whole file.
 // A frame that leaves a GL error is reported with its time and scene, and the run then ends
 // with status 1, so a run over the whole show is also a check that no frame errs.
+#include "assets/picture_decoding.h"
 #include "scenes/scenes.h"
 #include "shell/clock.h"
 #include "shell/display.h"
@@ -179,6 +180,7 @@ int main(int argc, char **argv) {
     double load_before = load_average();
     int64_t start = read_counter();
     int glut_argc = 1;
+    start_picture_decoding();  // as the demo does, while the window opens
     open_render_window(&glut_argc, argv, "scene-bench", width, height);
     double window_ms = ms_since(start);
     load_assets();
