@@ -15,11 +15,17 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <malloc.h>
 #include <string>
 
 asset_load_times asset_times;
 
 static double ms_since(int64_t start) { return (read_counter() - start) / 1e6; }
+
+void keep_large_blocks_in_heap() {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+}
 
 void load_assets() {
     int64_t start = read_counter();
@@ -73,6 +79,7 @@ int demo_main(int argc, char **argv) {
         fprintf(stderr, "demo: no display found: run it from a graphical session, or with xvfb-run ./demo\n");
         return 1;
     }
+    keep_large_blocks_in_heap();
     start_picture_decoding();  // the workers decode while the window and the GL start up
     glutInit(&argc, argv);
     if (options.windowed) setup_window(options.window_width, options.window_height);

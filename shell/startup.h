@@ -5,6 +5,11 @@ struct show_options;
 
 // Meshes, plasma tables and textures, in that order; needs a current GL context.
 void load_assets();
+// Start-up allocates and frees many blocks of 1 to 4 MB (decoded pictures, the textures made
+// from them, display lists). glibc would map each from the system and unmap it again, paying
+// a page fault per 4 KB touched every time; kept in the heap, freed pages are used again.
+// Call first thing, before any thread starts.
+void keep_large_blocks_in_heap();
 // Milliseconds each step of the last load_assets took, for the benchmark's start-up breakdown.
 struct asset_load_times { double meshes, plasma_tables, textures; };
 extern asset_load_times asset_times;

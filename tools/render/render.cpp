@@ -237,6 +237,7 @@ static void add_to_sheet(image &sheet, mask &labels, int index, double time) {
 int main(int argc, char **argv) {
     options o = parse_args(argc, argv);
     int glut_argc = 1;
+    keep_large_blocks_in_heap();
     start_picture_decoding();  // while the window opens
     open_render_window(&glut_argc, argv, "demo-render");
     load_assets();

@@ -180,6 +180,7 @@ int main(int argc, char **argv) {
     double load_before = load_average();
     int64_t start = read_counter();
     int glut_argc = 1;
+    keep_large_blocks_in_heap();
     start_picture_decoding();  // as the demo does, while the window opens
     open_render_window(&glut_argc, argv, "scene-bench", width, height);
     double window_ms = ms_since(start);
