@@ -118,9 +118,8 @@ unsigned char *take_decoded_picture(int i, int *width, int *height) {
     hold.unlock();
     // The workers may have started before there was a GL to ask: a picture larger than its
     // largest texture goes back to load_texture, which says so.
-    GLint largest = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-    if (d.pixels && (d.width > largest || d.height > largest)) {
+    unsigned largest = largest_texture();
+    if (d.pixels && ((unsigned)d.width > largest || (unsigned)d.height > largest)) {
         free(d.pixels);
         return nullptr;
     }

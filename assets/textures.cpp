@@ -49,8 +49,7 @@ void upload_texture(GLuint handle, const unsigned char *pixels, int width, int h
     glPopClientAttrib();
 }
 
-// The largest width or height the GL takes for a texture, or 0 with no GL context current.
-static unsigned largest_texture() {
+unsigned largest_texture() {
     GLint size = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
     return size > 0 ? (unsigned)size : 0;

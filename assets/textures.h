@@ -22,6 +22,8 @@ extern const texture_file texture_file_table[texture_file_count];
 
 void upload_texture(GLuint handle, const unsigned char *pixels, int width, int height,
                     GLenum format, GLint wrap);
+// The largest width or height the GL takes for a texture, or 0 with no GL context current.
+unsigned largest_texture();
 // The decoded RGB image (caller frees it), or null after a message on stderr when the file
 // cannot be opened, is wider or taller than the largest texture of the current GL context,
 // or its image cannot be allocated. An undecodable file ends the process with the JPEG

@@ -3,6 +3,7 @@
 #include "fx/glow.h"
 #include "assets/textures.h"
 #include "fx/gl_setup.h"
+#include "fx/lit_texels.h"
 #include "fx/overlays.h"
 #include "shell/gl.h"
 #include <algorithm>
@@ -114,13 +115,7 @@ static bool can_cull_black() {
     if (w != glow_size || h != glow_size || mode != GL_MODULATE || fog[0] > 0 || fog[1] > 0 || fog[2] > 0)
         return false;
     glow_border_lit = border[0] > 0 || border[1] > 0 || border[2] > 0;
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, glow_image);
-    glPopClientAttrib();
+    read_bound_texture_rgb(glow_image);
     return true;
 }
 

@@ -9,6 +9,16 @@
 #include <cmath>
 #include <vector>
 
+void read_bound_texture_rgb(unsigned char *rgb) {
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+    glPopClientAttrib();
+}
+
 static bool level_zero_clamped() {
     GLint min = 0, mag = 0, wrap_s = 0, wrap_t = 0;
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min);
@@ -30,13 +40,7 @@ bool lit_sample_box(float t0, float t1, float box[4]) {
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
     if (w <= 0 || h <= 0) return false;
     std::vector<unsigned char> rgb((size_t)w * h * 3);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    glPopClientAttrib();
+    read_bound_texture_rgb(rgb.data());
 
     // The rows that coordinates t0..t1 read, then the lit texels among them.
     const double slack = 1.0 / 64;

@@ -14,6 +14,11 @@ static unsigned char covered[grid_most];  // row by row from the bottom
 static bool visible[points_most];
 static unsigned hard_disc_sizes;  // bit s: smoothed points of size s are hard discs here
 
+// Tests and modes under which a point may leave some pixels of its disc as they were, or
+// colour them other than its own colour.
+static const GLenum disc_breaking_caps[] = {GL_DEPTH_TEST, GL_ALPHA_TEST, GL_STENCIL_TEST, GL_TEXTURE_1D,
+                                            GL_TEXTURE_2D, GL_COLOR_LOGIC_OP, GL_FOG};
+
 // Model-view-projection (column-major) and half the viewport's size.
 struct projection { double m[16]; double half_w, half_h; };
 
@@ -51,9 +56,8 @@ template <class F> static bool each_in_disc(double x, double y, double radius, i
 // Whether each point drawn now replaces the pixels of its disc and touches no others.
 static bool points_replace_discs() {
     if (!glIsEnabled(GL_POINT_SMOOTH)) return false;  // squares, not discs
-    for (GLenum test : {GL_DEPTH_TEST, GL_ALPHA_TEST, GL_STENCIL_TEST, GL_TEXTURE_1D, GL_TEXTURE_2D,
-                        GL_COLOR_LOGIC_OP, GL_FOG})
-        if (glIsEnabled(test)) return false;
+    for (GLenum cap : disc_breaking_caps)
+        if (glIsEnabled(cap)) return false;
     if (!glIsEnabled(GL_BLEND)) return true;
     GLint src = 0, dst = 0;
     glGetIntegerv(GL_BLEND_SRC, &src);
@@ -137,9 +141,9 @@ unsigned probe_point_discs() {
     glViewport(0, 0, 32, 32);
     glScissor(0, 0, 32, 32);
     glEnable(GL_SCISSOR_TEST);
-    for (GLenum cap : {GL_DEPTH_TEST, GL_ALPHA_TEST, GL_STENCIL_TEST, GL_TEXTURE_1D, GL_TEXTURE_2D,
-                       GL_COLOR_LOGIC_OP, GL_FOG, GL_LIGHTING, GL_DITHER})
-        glDisable(cap);
+    for (GLenum cap : disc_breaking_caps) glDisable(cap);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DITHER);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_POINT_SMOOTH);

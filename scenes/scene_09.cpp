@@ -29,12 +29,11 @@ static const greeting greetings[] = {
 struct band_box { bool found, known; float box[4]; };
 static band_box band_boxes[12];
 
-// The window pixels a quad from (x0, y0) to (x1, y1) on the y-down screen, mapped to the
-// texture box tex, covers of the texture box lit, as a scissor box with a pixel to spare.
-static bool lit_scissor(const float tex[4], const float lit[4], float x0, float y0, float x1, float y1,
-                        GLint box[4]) {
-    GLint view[4];
-    glGetIntegerv(GL_VIEWPORT, view);
+// The window pixels a quad from (x0, y0) to (x1, y1) on the y-down screen of viewport view,
+// mapped to the texture box tex, covers of the texture box lit, as a scissor box with a pixel
+// to spare.
+static bool lit_scissor(const GLint view[4], const float tex[4], const float lit[4], float x0, float y0,
+                        float x1, float y1, GLint box[4]) {
     auto x_at = [&](float s) { return x0 + (x1 - x0) * (s - tex[0]) / (tex[1] - tex[0]); };
     auto y_at = [&](float t) { return y0 + (y1 - y0) * (t - tex[2]) / (tex[3] - tex[2]); };
     double left = view[0] + view[2] * x_at(std::max(lit[0], tex[0]));
@@ -73,13 +72,15 @@ static void greet_line(float u, int index) {
     if (!band.found) band.known = lit_sample_box(t0, t1, band.box), band.found = true;
     // Not under a fog colour, which would show on black texels, nor the caller's scissor.
     bool cut = band.known && !glIsEnabled(GL_FOG) && !glIsEnabled(GL_SCISSOR_TEST);
+    GLint view[4];
+    glGetIntegerv(GL_VIEWPORT, view);
     if (cut) glEnable(GL_SCISSOR_TEST);
     const float tex[4] = {0, 1, t0, t1};
     float h = (float)(0.05 + 0.2 * u);
     for (int i = 0; i < 20 && e > 0; i++, h = (float)(h * 1.01)) {
         GLint box[4];
         if (cut) {
-            if (!lit_scissor(tex, band.box, 0.5f - 6 * h, 0.5f - h, 0.5f + 6 * h, 0.5f + h, box)) continue;
+            if (!lit_scissor(view, tex, band.box, 0.5f - 6 * h, 0.5f - h, 0.5f + 6 * h, 0.5f + h, box)) continue;
             glScissor(box[0], box[1], box[2], box[3]);
         }
         glBegin(GL_POLYGON);
