@@ -54,14 +54,32 @@ bool queries_available() {
     return true;
 }
 
-double count_fragments(float time, unsigned *error) {
+// Primitives generated (OpenGL 3.0): the triangles a frame sends, counted beside its fragments.
+static GLuint triangle_query;
+
+static bool triangle_queries_available() {
+    static int available = -1;
+    if (available < 0) {
+        const char *version = (const char *)glGetString(GL_VERSION);
+        available = version && atoi(version) >= 3;
+        if (available) gen_queries(1, &triangle_query);
+    }
+    return available;
+}
+
+double count_fragments(float time, unsigned *error, double *triangles) {
+    bool count_triangles = triangle_queries_available();
     begin_query(GL_SAMPLES_PASSED, query);
+    if (count_triangles) begin_query(GL_PRIMITIVES_GENERATED, triangle_query);
     *error = draw_frame_saved(time);
+    if (count_triangles) end_query(GL_PRIMITIVES_GENERATED);
     end_query(GL_SAMPLES_PASSED);
     finish_frame();
     if (!*error) *error = glGetError();
-    GLuint n = 0;
+    GLuint n = 0, sent = 0;
     query_result(query, GL_QUERY_RESULT, &n);
+    if (count_triangles) query_result(triangle_query, GL_QUERY_RESULT, &sent);
+    *triangles = count_triangles ? sent : -1;
     return n;
 }
 
@@ -78,7 +96,35 @@ static GLuint fill_texture() {
     return texture;
 }
 
-static void fill_frame(int layers) {
+// The screen as a grid of columns x rows cells, two triangles each, texture coordinates as
+// the plain quad's; compiled once, as the meshes are.
+static GLuint grid_list(int columns) {
+    static GLuint lists[fill_grid_count];
+    int slot = 0;
+    while (slot < fill_grid_count - 1 && fill_grid_columns[slot] != columns) slot++;
+    if (lists[slot]) return lists[slot];
+    int rows = columns * frame_height / frame_width;
+    lists[slot] = glGenLists(1);
+    glNewList(lists[slot], GL_COMPILE);
+    glBegin(GL_TRIANGLES);
+    for (int y = 0; y < rows; y++)
+        for (int x = 0; x < columns; x++) {
+            float x0 = (float)x / columns, x1 = (float)(x + 1) / columns;
+            float y0 = (float)y / rows, y1 = (float)(y + 1) / rows;
+            const float corners[6][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y0}, {x1, y1}, {x0, y1}};
+            for (const auto &c : corners) glTexCoord2f(c[0], c[1]), glVertex2f(c[0], c[1]);
+        }
+    glEnd();
+    glEndList();
+    return lists[slot];
+}
+
+double fill_grid_triangle_pixels(int columns) {
+    double cells = columns > 0 ? (double)columns * (columns * frame_height / frame_width) : 1;
+    return frame_width * (double)frame_height / (2 * cells);
+}
+
+static void fill_frame(int layers, int columns) {
     saved_matrices matrices;
     glPushAttrib(all_attrib_bits);  // the matrix mode too
     save_matrices(&matrices);
@@ -91,13 +137,16 @@ static void fill_frame(int layers) {
         load_texture_identity();
         load_screen_ortho(0, 1, 0, 1);
         glColor3f(0.1f, 0.1f, 0.1f);
-        for (int i = 0; i < layers; i++) draw_screen_quad_textured(1, 1);
+        for (int i = 0; i < layers; i++)
+            if (columns > 0) glCallList(grid_list(columns));
+            else draw_screen_quad_textured(1, 1);
     }
     restore_matrices(&matrices);
     glPopAttrib();
 }
 
-frame_cost time_fill_frame(int layers) {
-    fill_texture();  // made outside the timing
-    return timed([layers] { fill_frame(layers); return 0u; });
+frame_cost time_fill_frame(int layers, int columns) {
+    fill_texture();  // made outside the timing, as is the grid
+    if (columns > 0) grid_list(columns);
+    return timed([layers, columns] { fill_frame(layers, columns); return 0u; });
 }

@@ -19,6 +19,15 @@
 //               plain full-screen textured additive quads take to fill that many fragments;
 //               both are timed in the same run, between the scene's own frames.
 //   ratio       median / floor
+//   triangles   triangles sent per frame (median, counted by GL_PRIMITIVES_GENERATED in the
+//               same frames as the fragments; culled and clipped ones too, so where much is
+//               culled, px_tri is low and the floor below high)
+//   px_tri      fragments per triangle
+//   size_floor, size_ratio   the floor with the fragments in triangles of px_tri pixels: a
+//               mesh's fragments cost more than a full-screen quad's (part-covered pixel
+//               blocks along every edge are shaded whole), measured on grids of the plain
+//               quad cut into triangles of four sizes (printed after the table) and
+//               interpolated; median / that floor
 //   cpu_ms, cpu_floor, cpu_ratio   the same in CPU time of the whole process (the rasterizer's
 //               threads included), which a machine busy with other work disturbs far less
 // and over all timed frames (the whole show without --scene): their median and how many took
@@ -41,6 +50,7 @@
 #include "tools/scene_bench/frame_cost.h"
 #include "tools/scene_bench/frame_plot.h"
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -85,8 +95,8 @@ static double load_average() {
 static const int fill_layers = 8;
 
 struct scene_times {
-    std::vector<double> ms, cpu_ms, fragments;
-    std::vector<frame_cost> empty, fill;
+    std::vector<double> ms, cpu_ms, fragments, triangles;
+    std::vector<frame_cost> empty, fill, grids[fill_grid_count];
     frame_cost first = {-1, -1};
 };
 
@@ -101,16 +111,45 @@ static frame_cost floor_of(const scene_times &s, double fragments) {
             median(empty_cpu) + layers * (median(fill_cpu) - median(empty_cpu))};
 }
 
+// What a fragment costs on the grid of the given columns, in fragments of the plain quad.
+static double grid_factor(const scene_times &all, int grid) {
+    std::vector<double> empty, fill, cut;
+    for (const frame_cost &c : all.empty) empty.push_back(c.ms);
+    for (const frame_cost &c : all.fill) fill.push_back(c.ms);
+    for (const frame_cost &c : all.grids[grid]) cut.push_back(c.ms);
+    double quad = median(fill) - median(empty);
+    return quad > 0 ? (median(cut) - median(empty)) / quad : 1;
+}
+
+// The same for triangles of `pixels`: between the measured sizes linear in log size, beyond
+// them the nearest.
+static double size_factor(const scene_times &all, double pixels) {
+    double x[fill_grid_count + 1], y[fill_grid_count + 1];  // smallest triangles first
+    for (int g = 0; g < fill_grid_count; g++) {
+        x[g] = std::log(fill_grid_triangle_pixels(fill_grid_columns[fill_grid_count - 1 - g]));
+        y[g] = grid_factor(all, fill_grid_count - 1 - g);
+    }
+    x[fill_grid_count] = std::log(fill_grid_triangle_pixels(0)), y[fill_grid_count] = 1;
+    double p = std::log(std::max(pixels, 1.0));
+    if (p <= x[0]) return y[0];
+    for (int i = 1; i <= fill_grid_count; i++)
+        if (p <= x[i]) return y[i - 1] + (y[i] - y[i - 1]) * (p - x[i - 1]) / (x[i] - x[i - 1]);
+    return 1;
+}
+
 struct scene_row {
     int scene;
     size_t frames;
-    double first, median, p99, worst, fragments, cpu;
-    frame_cost floor;
+    double first, median, p99, worst, fragments, cpu, triangles;
+    frame_cost floor, size_floor;
     double ratio() const { return median / floor.ms; }
     double cpu_ratio() const { return cpu / floor.cpu_ms; }
+    double pixels_per_triangle() const { return triangles > 0 ? fragments / triangles : 0; }
+    double size_ratio() const { return size_floor.ms > 0 ? median / size_floor.ms : 0; }
 };
 
-static std::vector<scene_row> summarise(const scene_times times[18]) {
+// all: the floor frames of the whole run, for the grids' factors.
+static std::vector<scene_row> summarise(const scene_times times[18], const scene_times &all) {
     std::vector<scene_row> rows;
     for (int i = 0; i < 18; i++) {
         const scene_times &s = times[i];
@@ -118,9 +157,11 @@ static std::vector<scene_row> summarise(const scene_times times[18]) {
         std::vector<double> t = s.ms;
         std::sort(t.begin(), t.end());
         size_t n = t.size();
-        double fragments = median(s.fragments);
-        rows.push_back({i + 1, n + 1, s.first.ms, t[n / 2], t[n * 99 / 100], t.back(), fragments,
-                        median(s.cpu_ms), floor_of(s, fragments)});
+        double fragments = median(s.fragments), triangles = median(s.triangles);
+        scene_row row = {i + 1, n + 1, s.first.ms, t[n / 2], t[n * 99 / 100], t.back(), fragments,
+                         median(s.cpu_ms), triangles, floor_of(s, fragments), {0, 0}};
+        if (triangles > 0) row.size_floor = floor_of(s, fragments * size_factor(all, row.pixels_per_triangle()));
+        rows.push_back(row);
     }
     return rows;
 }
@@ -129,10 +170,12 @@ static std::string markdown_table(const std::vector<scene_row> &rows, const char
     std::ostringstream out;
     char line[200];
     out << "| scene | median ms | worst ms | fragments / frame | floor ms | median / floor | "
-           "CPU / CPU floor |\n|---:|---:|---:|---:|---:|---:|---:|\n";
+           "CPU / CPU floor | pixels / triangle | floor at that size ms | median / that floor |\n"
+           "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const scene_row &r : rows) {
-        snprintf(line, sizeof line, "| %d | %.1f | %.1f | %.2f M | %.1f | %.2f | %.2f |\n", r.scene,
-                 r.median, r.worst, r.fragments / 1e6, r.floor.ms, r.ratio(), r.cpu_ratio());
+        snprintf(line, sizeof line, "| %d | %.1f | %.1f | %.2f M | %.1f | %.2f | %.2f | %.0f | %.1f | %.2f |\n",
+                 r.scene, r.median, r.worst, r.fragments / 1e6, r.floor.ms, r.ratio(), r.cpu_ratio(),
+                 r.pixels_per_triangle(), r.size_floor.ms, r.size_ratio());
         out << line;
     }
     out << "\n" << setting << "\n";
@@ -218,7 +261,9 @@ int main(int argc, char **argv) {
                 s.first = time_frame(time);
                 error = s.first.error;
             } else if (drawn % 4 == 2) {
-                s.fragments.push_back(count_fragments(time, &error));
+                double triangles;
+                s.fragments.push_back(count_fragments(time, &error, &triangles));
+                if (triangles >= 0) s.triangles.push_back(triangles);
             } else {
                 frame_cost c = time_frame(time);
                 error = c.error;
@@ -229,6 +274,8 @@ int main(int argc, char **argv) {
             if (++drawn % 32 == 16) {
                 s.empty.push_back(time_fill_frame(0));
                 s.fill.push_back(time_fill_frame(fill_layers));
+                for (int g = 0; g < fill_grid_count; g++)
+                    s.grids[g].push_back(time_fill_frame(fill_layers, fill_grid_columns[g]));
             }
         }
         if (error && failed++ < 20)
@@ -237,24 +284,29 @@ int main(int argc, char **argv) {
     }
     double load_after = load_average();
 
-    std::vector<scene_row> rows = summarise(times);
-    printf("window %dx%d, stride %d, load average %.1f before and %.1f after\n", width, height,
-           stride, load_before, load_after);
-    printf("scene  frames  first_ms  median_ms  p99_ms  worst_ms  fps    fragments  screens  "
-           "floor_ms  ratio  cpu_ms  cpu_floor  cpu_ratio\n");
-    for (const scene_row &r : rows)
-        printf("%5d  %6zu  %8.2f  %9.2f  %6.2f  %8.2f  %5.1f  %8.2fM  %7.2f  %8.2f  %5.2f  %6.2f  %9.2f  "
-               "%9.2f\n", r.scene, r.frames, r.first, r.median, r.p99, r.worst, 1000 / r.median,
-               r.fragments / 1e6, r.fragments / ((double)frame_width * frame_height), r.floor.ms, r.ratio(),
-               r.cpu, r.floor.cpu_ms, r.cpu_ratio());
     scene_times all;
     for (const scene_times &s : times) {
         all.empty.insert(all.empty.end(), s.empty.begin(), s.empty.end());
         all.fill.insert(all.fill.end(), s.fill.begin(), s.fill.end());
+        for (int g = 0; g < fill_grid_count; g++) all.grids[g].insert(all.grids[g].end(), s.grids[g].begin(), s.grids[g].end());
     }
+    std::vector<scene_row> rows = summarise(times, all);
+    printf("window %dx%d, stride %d, load average %.1f before and %.1f after\n", width, height,
+           stride, load_before, load_after);
+    printf("scene  frames  first_ms  median_ms  p99_ms  worst_ms  fps    fragments  screens  "
+           "floor_ms  ratio  cpu_ms  cpu_floor  cpu_ratio  triangles  px_tri  size_floor  size_ratio\n");
+    for (const scene_row &r : rows)
+        printf("%5d  %6zu  %8.2f  %9.2f  %6.2f  %8.2f  %5.1f  %8.2fM  %7.2f  %8.2f  %5.2f  %6.2f  %9.2f  "
+               "%9.2f  %8.1fk  %6.0f  %10.2f  %10.2f\n", r.scene, r.frames, r.first, r.median, r.p99, r.worst, 1000 / r.median,
+               r.fragments / 1e6, r.fragments / ((double)frame_width * frame_height), r.floor.ms, r.ratio(),
+               r.cpu, r.floor.cpu_ms, r.cpu_ratio(), r.triangles / 1e3, r.pixels_per_triangle(),
+               r.size_floor.ms, r.size_ratio());
     frame_cost screen = floor_of(all, (double)frame_width * frame_height), empty = floor_of(all, 0);
     printf("floor: empty frame %.2f ms (CPU %.2f ms), a screen of plain textured additive fragments "
            "%.2f ms (CPU %.2f ms)\n", empty.ms, empty.cpu_ms, screen.ms - empty.ms, screen.cpu_ms - empty.cpu_ms);
+    printf("the same fragments in triangles of");
+    for (int g = fill_grid_count - 1; g >= 0; g--)
+        printf(" %.0f px: x %.2f%s", fill_grid_triangle_pixels(fill_grid_columns[g]), grid_factor(all, g), g ? "," : "\n");
     // The show as a viewer sees it: every timed frame, whichever scene it belongs to.
     std::vector<double> all_ms;
     for (const frame_sample &f : samples) all_ms.push_back(f.ms);
