@@ -15,10 +15,12 @@
 //               the depth test (all of them where the test is off); it leaves out fragments
 //               the depth test rejects, clears, frame-buffer copies into textures, read-backs,
 //               texture uploads and the scaling into the window.
-//   floor_ms    the empty frame (a clear, the scaling into the window, the swap) plus the time
-//               plain full-screen textured additive quads take to fill that many fragments;
-//               both are timed in the same run, between the scene's own frames.
-//   ratio       median / floor
+//   floor_ms    a frame's floor: the empty frame (a clear, the scaling into the window, the
+//               swap) plus the time plain full-screen textured additive quads take to fill its
+//               fragments, both timed in the same run between the scene's own frames; the
+//               median over the scene's frames
+//   ratio       each frame's time over its own floor (from the count a few frames before it),
+//               their median; where the fragments hardly change, the median over the floor
 //   triangles   triangles sent per frame (median, counted by GL_PRIMITIVES_GENERATED in the
 //               same frames as the fragments; culled and clipped ones too, so where much is
 //               culled, px_tri is low and the floor below high)
@@ -27,7 +29,7 @@
 //               mesh's fragments cost more than a full-screen quad's (part-covered pixel
 //               blocks along every edge are shaded whole), measured on grids of the plain
 //               quad cut into triangles of four sizes (printed after the table) and
-//               interpolated; median / that floor
+//               interpolated; the median of each frame's time over that floor
 //   cpu_ms, cpu_floor, cpu_ratio   the same in CPU time of the whole process (the rasterizer's
 //               threads included), which a machine busy with other work disturbs far less
 // and over all timed frames (the whole show without --scene): their median and how many took
@@ -96,6 +98,7 @@ static const int fill_layers = 8;
 
 struct scene_times {
     std::vector<double> ms, cpu_ms, fragments, triangles;
+    std::vector<size_t> count_of;  // per timed frame: its fragment count, the nearest before it
     std::vector<frame_cost> empty, fill, grids[fill_grid_count];
     frame_cost first = {-1, -1};
 };
@@ -121,15 +124,23 @@ static double grid_factor(const scene_times &all, int grid) {
     return quad > 0 ? (median(cut) - median(empty)) / quad : 1;
 }
 
-// The same for triangles of `pixels`: between the measured sizes linear in log size, beyond
-// them the nearest.
-static double size_factor(const scene_times &all, double pixels) {
-    double x[fill_grid_count + 1], y[fill_grid_count + 1];  // smallest triangles first
+// The factors by triangle size, smallest triangles first, the plain quad last (factor 1).
+struct size_factors { double log_pixels[fill_grid_count + 1], factor[fill_grid_count + 1]; };
+
+static size_factors measured_size_factors(const scene_times &all) {
+    size_factors f;
     for (int g = 0; g < fill_grid_count; g++) {
-        x[g] = std::log(fill_grid_triangle_pixels(fill_grid_columns[fill_grid_count - 1 - g]));
-        y[g] = grid_factor(all, fill_grid_count - 1 - g);
+        f.log_pixels[g] = std::log(fill_grid_triangle_pixels(fill_grid_columns[fill_grid_count - 1 - g]));
+        f.factor[g] = grid_factor(all, fill_grid_count - 1 - g);
     }
-    x[fill_grid_count] = std::log(fill_grid_triangle_pixels(0)), y[fill_grid_count] = 1;
+    f.log_pixels[fill_grid_count] = std::log(fill_grid_triangle_pixels(0)), f.factor[fill_grid_count] = 1;
+    return f;
+}
+
+// The factor for triangles of `pixels`: between the measured sizes linear in log size,
+// beyond them the nearest.
+static double size_factor(const size_factors &f, double pixels) {
+    const double *x = f.log_pixels, *y = f.factor;
     double p = std::log(std::max(pixels, 1.0));
     if (p <= x[0]) return y[0];
     for (int i = 1; i <= fill_grid_count; i++)
@@ -141,15 +152,18 @@ struct scene_row {
     int scene;
     size_t frames;
     double first, median, p99, worst, fragments, cpu, triangles;
-    frame_cost floor, size_floor;
-    double ratio() const { return median / floor.ms; }
-    double cpu_ratio() const { return cpu / floor.cpu_ms; }
+    frame_cost floor, size_floor;    // medians of the frames' own floors
+    double ratio, cpu_ratio, size_ratio;  // medians of the frames' own ratios
     double pixels_per_triangle() const { return triangles > 0 ? fragments / triangles : 0; }
-    double size_ratio() const { return size_floor.ms > 0 ? median / size_floor.ms : 0; }
 };
 
+// Each timed frame is set against the floor of its own fragments (counted on a frame at most
+// a few frames before it), and the ratios' median is taken: a scene that fills very
+// differently in two parts (scene 10 over scene 9, then alone) keeps a ratio that means
+// something, where the median time over the median fragments would mix the two parts.
 // all: the floor frames of the whole run, for the grids' factors.
 static std::vector<scene_row> summarise(const scene_times times[18], const scene_times &all) {
+    size_factors factors = measured_size_factors(all);
     std::vector<scene_row> rows;
     for (int i = 0; i < 18; i++) {
         const scene_times &s = times[i];
@@ -159,8 +173,29 @@ static std::vector<scene_row> summarise(const scene_times times[18], const scene
         size_t n = t.size();
         double fragments = median(s.fragments), triangles = median(s.triangles);
         scene_row row = {i + 1, n + 1, s.first.ms, t[n / 2], t[n * 99 / 100], t.back(), fragments,
-                         median(s.cpu_ms), triangles, floor_of(s, fragments), {0, 0}};
-        if (triangles > 0) row.size_floor = floor_of(s, fragments * size_factor(all, row.pixels_per_triangle()));
+                         median(s.cpu_ms), triangles, {0, 0}, {0, 0}, 0, 0, 0};
+        if (s.fragments.empty()) {  // no frame of it was counted (a short scene, a long stride)
+            rows.push_back(row);
+            continue;
+        }
+        frame_cost empty = floor_of(s, 0), screen = floor_of(s, (double)frame_width * frame_height);
+        std::vector<double> floors, cpu_floors, size_floors, ratios, cpu_ratios, size_ratios;
+        for (size_t k = 0; k < n; k++) {
+            size_t c = std::min(s.count_of[k], s.fragments.size() - 1);
+            double screens = s.fragments[c] / ((double)frame_width * frame_height);
+            double ms = empty.ms + screens * (screen.ms - empty.ms);
+            double cpu = empty.cpu_ms + screens * (screen.cpu_ms - empty.cpu_ms);
+            floors.push_back(ms), ratios.push_back(s.ms[k] / ms);
+            cpu_floors.push_back(cpu), cpu_ratios.push_back(s.cpu_ms[k] / cpu);
+            if (c < s.triangles.size() && s.triangles[c] > 0) {
+                double factor = size_factor(factors, s.fragments[c] / s.triangles[c]);
+                double sized = empty.ms + factor * screens * (screen.ms - empty.ms);
+                size_floors.push_back(sized), size_ratios.push_back(s.ms[k] / sized);
+            }
+        }
+        row.floor = {median(floors), median(cpu_floors)};
+        row.size_floor = {median(size_floors), 0};
+        row.ratio = median(ratios), row.cpu_ratio = median(cpu_ratios), row.size_ratio = median(size_ratios);
         rows.push_back(row);
     }
     return rows;
@@ -174,8 +209,8 @@ static std::string markdown_table(const std::vector<scene_row> &rows, const char
            "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const scene_row &r : rows) {
         snprintf(line, sizeof line, "| %d | %.1f | %.1f | %.2f M | %.1f | %.2f | %.2f | %.0f | %.1f | %.2f |\n",
-                 r.scene, r.median, r.worst, r.fragments / 1e6, r.floor.ms, r.ratio(), r.cpu_ratio(),
-                 r.pixels_per_triangle(), r.size_floor.ms, r.size_ratio());
+                 r.scene, r.median, r.worst, r.fragments / 1e6, r.floor.ms, r.ratio, r.cpu_ratio,
+                 r.pixels_per_triangle(), r.size_floor.ms, r.size_ratio);
         out << line;
     }
     out << "\n" << setting << "\n";
@@ -269,6 +304,7 @@ int main(int argc, char **argv) {
                 error = c.error;
                 s.ms.push_back(c.ms);
                 s.cpu_ms.push_back(c.cpu_ms);
+                s.count_of.push_back(s.fragments.empty() ? 0 : s.fragments.size() - 1);
                 samples.push_back({time, (float)c.ms});
             }
             if (++drawn % 32 == 16) {
@@ -298,9 +334,9 @@ int main(int argc, char **argv) {
     for (const scene_row &r : rows)
         printf("%5d  %6zu  %8.2f  %9.2f  %6.2f  %8.2f  %5.1f  %8.2fM  %7.2f  %8.2f  %5.2f  %6.2f  %9.2f  "
                "%9.2f  %8.1fk  %6.0f  %10.2f  %10.2f\n", r.scene, r.frames, r.first, r.median, r.p99, r.worst, 1000 / r.median,
-               r.fragments / 1e6, r.fragments / ((double)frame_width * frame_height), r.floor.ms, r.ratio(),
-               r.cpu, r.floor.cpu_ms, r.cpu_ratio(), r.triangles / 1e3, r.pixels_per_triangle(),
-               r.size_floor.ms, r.size_ratio());
+               r.fragments / 1e6, r.fragments / ((double)frame_width * frame_height), r.floor.ms, r.ratio,
+               r.cpu, r.floor.cpu_ms, r.cpu_ratio, r.triangles / 1e3, r.pixels_per_triangle(),
+               r.size_floor.ms, r.size_ratio);
     frame_cost screen = floor_of(all, (double)frame_width * frame_height), empty = floor_of(all, 0);
     printf("floor: empty frame %.2f ms (CPU %.2f ms), a screen of plain textured additive fragments "
            "%.2f ms (CPU %.2f ms)\n", empty.ms, empty.cpu_ms, screen.ms - empty.ms, screen.cpu_ms - empty.cpu_ms);
