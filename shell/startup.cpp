@@ -14,6 +14,8 @@
 #include "shell/warm_up.h"
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <malloc.h>
 #include <string>
@@ -24,7 +26,18 @@ static double ms_since(int64_t start) { return (read_counter() - start) / 1e6; }
 
 void keep_large_blocks_in_heap() {
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);  // above what the pause faults in for the show
+}
+
+void fault_in_heap(size_t bytes) {
+    enum { block = 1 << 20 };  // far below the mapping threshold: these come from the heap
+    static void *blocks[1024];
+    size_t count = bytes / block < 1024 ? bytes / block : 1024;
+    for (size_t i = 0; i < count; i++) {
+        volatile char *bytes_of = (volatile char *)(blocks[i] = malloc(block));
+        for (size_t b = 0; bytes_of && b < block; b += 4096) bytes_of[b] = 0;  // a write per page
+    }
+    for (size_t i = count; i-- > 0;) free(blocks[i]);  // they join the heap's free top, kept
 }
 
 void load_assets() {
@@ -54,6 +67,7 @@ void start_show(const show_options &options) {
         warm_up_to(options.start);
         if (!options.mute) seek_music(options.start);
     }
+    fault_in_heap(show_heap_reserve);
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &end, nullptr) == EINTR) {}
     if (!options.mute) start_music();
     start_clock_at(options.start);

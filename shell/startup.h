@@ -1,5 +1,6 @@
 // Start-up of the demo and of the tools that draw its frames.
 #pragma once
+#include <cstddef>
 
 struct show_options;
 
@@ -10,6 +11,15 @@ void load_assets();
 // a page fault per 4 KB touched every time; kept in the heap, freed pages are used again.
 // Call first thing, before any thread starts.
 void keep_large_blocks_in_heap();
+// For the pause before the show: touches `bytes` of heap in 1 MB blocks and frees them. The
+// heap keeps those pages (see above), so frames of the show that need more memory than any
+// before them take pages already there instead of faulting in fresh ones. The largest such
+// frame is scene 8's first burst: its 1,726 draws, each with its own renderer state, fault in
+// about 35 MB, which cost 105 to 145 ms on a virtual machine (a frame of 12 ms otherwise).
+void fault_in_heap(size_t bytes);
+// What the pause faults in: by scene 8 the show's earlier frames hold part of the heap, and
+// 64 MB still left about 12 MB to fault in there; 96 MB leaves none.
+constexpr size_t show_heap_reserve = 96u << 20;
 // Milliseconds each step of the last load_assets took, for the benchmark's start-up breakdown.
 struct asset_load_times { double meshes, plasma_tables, textures; };
 extern asset_load_times asset_times;

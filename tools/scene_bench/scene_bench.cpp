@@ -266,10 +266,14 @@ int main(int argc, char **argv) {
     start = read_counter();
     warm_show_start();
     double warm_ms = ms_since(start);
+    start = read_counter();
+    fault_in_heap(show_heap_reserve);  // as the demo does in its pause
+    double heap_ms = ms_since(start);
     printf("start-up: window %.1f ms, meshes %.1f ms, plasma tables %.1f ms, textures %.1f ms; "
            "total %.1f ms\n", window_ms, asset_times.meshes, asset_times.plasma_tables,
            asset_times.textures, window_ms + asset_times.meshes + asset_times.plasma_tables + asset_times.textures);
-    printf("in the two-second pause: warm-up of the show's first frames %.1f ms\n", warm_ms);
+    printf("in the two-second pause: warm-up of the show's first frames %.1f ms, heap faulted in %.1f ms\n",
+           warm_ms, heap_ms);
     if (!queries_available()) return fprintf(stderr, "scene-bench: no occlusion queries\n"), 1;
 
     const int frames = (int)(54.5 / show_frame_step);
