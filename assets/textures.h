@@ -22,6 +22,9 @@ extern const texture_file texture_file_table[texture_file_count];
 
 void upload_texture(GLuint handle, const unsigned char *pixels, int width, int height,
                     GLenum format, GLint wrap);
+// Level 0 of the bound 2D texture as tight RGB rows, bottom row first, into rgb (width x
+// height x 3 bytes), whatever pack settings the caller has.
+void read_bound_texture_rgb(unsigned char *rgb);
 // The largest width or height the GL takes for a texture, or 0 with no GL context current.
 unsigned largest_texture();
 // The decoded RGB image (caller frees it), or null after a message on stderr when the file

@@ -3,7 +3,6 @@
 #include "fx/glow.h"
 #include "assets/textures.h"
 #include "fx/gl_setup.h"
-#include "fx/lit_texels.h"
 #include "fx/overlays.h"
 #include "shell/gl.h"
 #include <algorithm>

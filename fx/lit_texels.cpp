@@ -4,20 +4,11 @@
 // it is lit, and the box of lit texels, grown by half a texel and a little more, bounds
 // where it is not.
 #include "fx/lit_texels.h"
+#include "assets/textures.h"
 #include "shell/gl.h"
 #include <algorithm>
 #include <cmath>
 #include <vector>
-
-void read_bound_texture_rgb(unsigned char *rgb) {
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb);
-    glPopClientAttrib();
-}
 
 static bool level_zero_clamped() {
     GLint min = 0, mag = 0, wrap_s = 0, wrap_t = 0;

@@ -8,7 +8,3 @@
 // False when that cannot be told from the texture's parameters: mipmaps, repeat wrapping or a
 // border that is not black. Reads the texture back: for set-up, not for every frame.
 bool lit_sample_box(float t0, float t1, float box[4]);
-
-// Level 0 of the bound 2D texture as tight RGB rows, bottom row first, into rgb (width x
-// height x 3 bytes), whatever pack settings the caller has.
-void read_bound_texture_rgb(unsigned char *rgb);

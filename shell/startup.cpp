@@ -34,8 +34,8 @@ void fault_in_heap(size_t bytes) {
     static void *blocks[1024];
     size_t count = bytes / block < 1024 ? bytes / block : 1024;
     for (size_t i = 0; i < count; i++) {
-        volatile char *bytes_of = (volatile char *)(blocks[i] = malloc(block));
-        for (size_t b = 0; bytes_of && b < block; b += 4096) bytes_of[b] = 0;  // a write per page
+        volatile char *p = (volatile char *)(blocks[i] = malloc(block));
+        for (size_t b = 0; p && b < block; b += 4096) p[b] = 0;  // a write per page
     }
     for (size_t i = count; i-- > 0;) free(blocks[i]);  // they join the heap's free top, kept
 }

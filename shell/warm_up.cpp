@@ -105,13 +105,13 @@ void warm_show_start() {
     memcpy(saved_scratch, rgb_scratch, sizeof rgb_scratch);
     // The binding, texture environment, matrix mode and clear values come back with the pop.
     glPushAttrib(GL_TEXTURE_BIT | GL_TRANSFORM_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    GLint wrap_s, wrap_t, min_filter, mag_filter;  // rows of 768 bytes: any alignment fits
+    GLint wrap_s, wrap_t, min_filter, mag_filter;
     glBindTexture(GL_TEXTURE_2D, plasma_texture);
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap_s);
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrap_t);
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min_filter);
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &mag_filter);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, saved_plasma);
+    read_bound_texture_rgb(saved_plasma);
 
     // Drawn into the frame and into the window's back buffer, which no swap brings out.
     for (float t : start_warm_times) {

@@ -96,16 +96,16 @@ static GLuint fill_texture() {
     return texture;
 }
 
+static int grid_rows(int grid) { return fill_grid_columns[grid] * frame_height / frame_width; }
+
 // The screen as a grid of columns x rows cells, two triangles each, texture coordinates as
 // the plain quad's; compiled once, as the meshes are.
-static GLuint grid_list(int columns) {
+static GLuint grid_list(int grid) {
     static GLuint lists[fill_grid_count];
-    int slot = 0;
-    while (slot < fill_grid_count - 1 && fill_grid_columns[slot] != columns) slot++;
-    if (lists[slot]) return lists[slot];
-    int rows = columns * frame_height / frame_width;
-    lists[slot] = glGenLists(1);
-    glNewList(lists[slot], GL_COMPILE);
+    if (lists[grid]) return lists[grid];
+    int columns = fill_grid_columns[grid], rows = grid_rows(grid);
+    lists[grid] = glGenLists(1);
+    glNewList(lists[grid], GL_COMPILE);
     glBegin(GL_TRIANGLES);
     for (int y = 0; y < rows; y++)
         for (int x = 0; x < columns; x++) {
@@ -116,15 +116,15 @@ static GLuint grid_list(int columns) {
         }
     glEnd();
     glEndList();
-    return lists[slot];
+    return lists[grid];
 }
 
-double fill_grid_triangle_pixels(int columns) {
-    double cells = columns > 0 ? (double)columns * (columns * frame_height / frame_width) : 1;
+double fill_grid_triangle_pixels(int grid) {
+    double cells = grid >= 0 ? (double)fill_grid_columns[grid] * grid_rows(grid) : 1;
     return frame_width * (double)frame_height / (2 * cells);
 }
 
-static void fill_frame(int layers, int columns) {
+static void fill_frame(int layers, int grid) {
     saved_matrices matrices;
     glPushAttrib(all_attrib_bits);  // the matrix mode too
     save_matrices(&matrices);
@@ -138,15 +138,15 @@ static void fill_frame(int layers, int columns) {
         load_screen_ortho(0, 1, 0, 1);
         glColor3f(0.1f, 0.1f, 0.1f);
         for (int i = 0; i < layers; i++)
-            if (columns > 0) glCallList(grid_list(columns));
+            if (grid >= 0) glCallList(grid_list(grid));
             else draw_screen_quad_textured(1, 1);
     }
     restore_matrices(&matrices);
     glPopAttrib();
 }
 
-frame_cost time_fill_frame(int layers, int columns) {
+frame_cost time_fill_frame(int layers, int grid) {
     fill_texture();  // made outside the timing, as is the grid
-    if (columns > 0) grid_list(columns);
-    return timed([layers, columns] { fill_frame(layers, columns); return 0u; });
+    if (grid >= 0) grid_list(grid);
+    return timed([layers, grid] { fill_frame(layers, grid); return 0u; });
 }

@@ -17,12 +17,13 @@ double count_fragments(float time, unsigned *error, double *triangles);
 // The floor: a frame that only clears (layers 0), or clears and adds `layers` plain
 // full-screen quads of a 512 x 512 picture, linear filtering, modulate, additive blending.
 // It saves and restores every attribute and the three matrices, so the scene's next frame
-// finds the state its last one left. With columns > 0 each quad is cut into a grid of
-// columns x (columns * 3 / 4) cells of two triangles (a display list), so the same fragments
-// come in small triangles: what a mesh's fragments cost at that size.
-frame_cost time_fill_frame(int layers, int columns = 0);
+// finds the state its last one left. With a grid (an index into fill_grid_columns) each quad
+// is cut into columns x (columns * 3 / 4) cells of two triangles (a display list), so the
+// same fragments come in small triangles: what a mesh's fragments cost at that size.
+frame_cost time_fill_frame(int layers, int grid = -1);
 
-// The grids timed, and the pixels in each of their triangles (columns 0: the plain quad's).
+// The grids timed, smallest triangles first, and the pixels in each of their triangles (grid
+// -1: the plain quad's).
 constexpr int fill_grid_count = 4;
-constexpr int fill_grid_columns[fill_grid_count] = {8, 16, 32, 64};
-double fill_grid_triangle_pixels(int columns);
+constexpr int fill_grid_columns[fill_grid_count] = {64, 32, 16, 8};
+double fill_grid_triangle_pixels(int grid);

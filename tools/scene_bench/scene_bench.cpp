@@ -98,42 +98,48 @@ static const int fill_layers = 8;
 
 struct scene_times {
     std::vector<double> ms, cpu_ms, fragments, triangles;
-    std::vector<size_t> count_of;  // per timed frame: its fragment count, the nearest before it
+    std::vector<size_t> count_of;  // per timed frame: its fragment count, the last before it (else the first)
     std::vector<frame_cost> empty, fill, grids[fill_grid_count];
     frame_cost first = {-1, -1};
 };
 
-// The floor of a frame of `fragments`: the empty frame plus the fill frame's extra time per
-// fragment, on the clock and in CPU, from the floor frames timed among the scene's own.
-static frame_cost floor_of(const scene_times &s, double fragments) {
-    std::vector<double> empty, fill, empty_cpu, fill_cpu;
-    for (const frame_cost &c : s.empty) empty.push_back(c.ms), empty_cpu.push_back(c.cpu_ms);
-    for (const frame_cost &c : s.fill) fill.push_back(c.ms), fill_cpu.push_back(c.cpu_ms);
-    double layers = fragments / (fill_layers * (double)frame_width * frame_height);
-    return {median(empty) + layers * (median(fill) - median(empty)),
-            median(empty_cpu) + layers * (median(fill_cpu) - median(empty_cpu))};
+static double median_of(const std::vector<frame_cost> &frames, double frame_cost::*field = &frame_cost::ms) {
+    std::vector<double> v;
+    for (const frame_cost &c : frames) v.push_back(c.*field);
+    return median(v);
 }
 
-// What a fragment costs on the grid of the given columns, in fragments of the plain quad.
+// The floor as a line: the empty frame plus, per screen of fragments, the fill frame's extra
+// time, on the clock and in CPU, from the floor frames timed among the scene's own.
+struct floor_line {
+    frame_cost empty, per_screen;
+    frame_cost at(double fragments) const {
+        double screens = fragments / ((double)frame_width * frame_height);
+        return {empty.ms + screens * per_screen.ms, empty.cpu_ms + screens * per_screen.cpu_ms};
+    }
+};
+
+static floor_line floor_line_of(const scene_times &s) {
+    frame_cost empty = {median_of(s.empty), median_of(s.empty, &frame_cost::cpu_ms)};
+    frame_cost fill = {median_of(s.fill), median_of(s.fill, &frame_cost::cpu_ms)};
+    return {empty, {(fill.ms - empty.ms) / fill_layers, (fill.cpu_ms - empty.cpu_ms) / fill_layers}};
+}
+
+// What a fragment costs on the given grid, in fragments of the plain quad.
 static double grid_factor(const scene_times &all, int grid) {
-    std::vector<double> empty, fill, cut;
-    for (const frame_cost &c : all.empty) empty.push_back(c.ms);
-    for (const frame_cost &c : all.fill) fill.push_back(c.ms);
-    for (const frame_cost &c : all.grids[grid]) cut.push_back(c.ms);
-    double quad = median(fill) - median(empty);
-    return quad > 0 ? (median(cut) - median(empty)) / quad : 1;
+    floor_line f = floor_line_of(all);
+    double quad = fill_layers * f.per_screen.ms;
+    return quad > 0 ? (median_of(all.grids[grid]) - f.empty.ms) / quad : 1;
 }
 
-// The factors by triangle size, smallest triangles first, the plain quad last (factor 1).
+// The factors by triangle size, the grids' (smallest triangles first), then the plain quad's: 1.
 struct size_factors { double log_pixels[fill_grid_count + 1], factor[fill_grid_count + 1]; };
 
 static size_factors measured_size_factors(const scene_times &all) {
     size_factors f;
-    for (int g = 0; g < fill_grid_count; g++) {
-        f.log_pixels[g] = std::log(fill_grid_triangle_pixels(fill_grid_columns[fill_grid_count - 1 - g]));
-        f.factor[g] = grid_factor(all, fill_grid_count - 1 - g);
-    }
-    f.log_pixels[fill_grid_count] = std::log(fill_grid_triangle_pixels(0)), f.factor[fill_grid_count] = 1;
+    for (int g = 0; g < fill_grid_count; g++)
+        f.log_pixels[g] = std::log(fill_grid_triangle_pixels(g)), f.factor[g] = grid_factor(all, g);
+    f.log_pixels[fill_grid_count] = std::log(fill_grid_triangle_pixels(-1)), f.factor[fill_grid_count] = 1;
     return f;
 }
 
@@ -152,7 +158,8 @@ struct scene_row {
     int scene;
     size_t frames;
     double first, median, p99, worst, fragments, cpu, triangles;
-    frame_cost floor, size_floor;    // medians of the frames' own floors
+    frame_cost floor;                     // medians of the frames' own floors
+    double size_floor;
     double ratio, cpu_ratio, size_ratio;  // medians of the frames' own ratios
     double pixels_per_triangle() const { return triangles > 0 ? fragments / triangles : 0; }
 };
@@ -173,28 +180,26 @@ static std::vector<scene_row> summarise(const scene_times times[18], const scene
         size_t n = t.size();
         double fragments = median(s.fragments), triangles = median(s.triangles);
         scene_row row = {i + 1, n + 1, s.first.ms, t[n / 2], t[n * 99 / 100], t.back(), fragments,
-                         median(s.cpu_ms), triangles, {0, 0}, {0, 0}, 0, 0, 0};
+                         median(s.cpu_ms), triangles, {0, 0}, 0, 0, 0, 0};
         if (s.fragments.empty()) {  // no frame of it was counted (a short scene, a long stride)
             rows.push_back(row);
             continue;
         }
-        frame_cost empty = floor_of(s, 0), screen = floor_of(s, (double)frame_width * frame_height);
+        floor_line line = floor_line_of(s);
         std::vector<double> floors, cpu_floors, size_floors, ratios, cpu_ratios, size_ratios;
         for (size_t k = 0; k < n; k++) {
             size_t c = std::min(s.count_of[k], s.fragments.size() - 1);
-            double screens = s.fragments[c] / ((double)frame_width * frame_height);
-            double ms = empty.ms + screens * (screen.ms - empty.ms);
-            double cpu = empty.cpu_ms + screens * (screen.cpu_ms - empty.cpu_ms);
-            floors.push_back(ms), ratios.push_back(s.ms[k] / ms);
-            cpu_floors.push_back(cpu), cpu_ratios.push_back(s.cpu_ms[k] / cpu);
+            frame_cost floor = line.at(s.fragments[c]);
+            floors.push_back(floor.ms), ratios.push_back(s.ms[k] / floor.ms);
+            cpu_floors.push_back(floor.cpu_ms), cpu_ratios.push_back(s.cpu_ms[k] / floor.cpu_ms);
             if (c < s.triangles.size() && s.triangles[c] > 0) {
                 double factor = size_factor(factors, s.fragments[c] / s.triangles[c]);
-                double sized = empty.ms + factor * screens * (screen.ms - empty.ms);
+                double sized = line.at(factor * s.fragments[c]).ms;
                 size_floors.push_back(sized), size_ratios.push_back(s.ms[k] / sized);
             }
         }
         row.floor = {median(floors), median(cpu_floors)};
-        row.size_floor = {median(size_floors), 0};
+        row.size_floor = median(size_floors);
         row.ratio = median(ratios), row.cpu_ratio = median(cpu_ratios), row.size_ratio = median(size_ratios);
         rows.push_back(row);
     }
@@ -210,7 +215,7 @@ static std::string markdown_table(const std::vector<scene_row> &rows, const char
     for (const scene_row &r : rows) {
         snprintf(line, sizeof line, "| %d | %.1f | %.1f | %.2f M | %.1f | %.2f | %.2f | %.0f | %.1f | %.2f |\n",
                  r.scene, r.median, r.worst, r.fragments / 1e6, r.floor.ms, r.ratio, r.cpu_ratio,
-                 r.pixels_per_triangle(), r.size_floor.ms, r.size_ratio);
+                 r.pixels_per_triangle(), r.size_floor, r.size_ratio);
         out << line;
     }
     out << "\n" << setting << "\n";
@@ -314,8 +319,7 @@ int main(int argc, char **argv) {
             if (++drawn % 32 == 16) {
                 s.empty.push_back(time_fill_frame(0));
                 s.fill.push_back(time_fill_frame(fill_layers));
-                for (int g = 0; g < fill_grid_count; g++)
-                    s.grids[g].push_back(time_fill_frame(fill_layers, fill_grid_columns[g]));
+                for (int g = 0; g < fill_grid_count; g++) s.grids[g].push_back(time_fill_frame(fill_layers, g));
             }
         }
         if (error && failed++ < 20)
@@ -340,13 +344,13 @@ int main(int argc, char **argv) {
                "%9.2f  %8.1fk  %6.0f  %10.2f  %10.2f\n", r.scene, r.frames, r.first, r.median, r.p99, r.worst, 1000 / r.median,
                r.fragments / 1e6, r.fragments / ((double)frame_width * frame_height), r.floor.ms, r.ratio,
                r.cpu, r.floor.cpu_ms, r.cpu_ratio, r.triangles / 1e3, r.pixels_per_triangle(),
-               r.size_floor.ms, r.size_ratio);
-    frame_cost screen = floor_of(all, (double)frame_width * frame_height), empty = floor_of(all, 0);
+               r.size_floor, r.size_ratio);
+    floor_line line = floor_line_of(all);
     printf("floor: empty frame %.2f ms (CPU %.2f ms), a screen of plain textured additive fragments "
-           "%.2f ms (CPU %.2f ms)\n", empty.ms, empty.cpu_ms, screen.ms - empty.ms, screen.cpu_ms - empty.cpu_ms);
+           "%.2f ms (CPU %.2f ms)\n", line.empty.ms, line.empty.cpu_ms, line.per_screen.ms, line.per_screen.cpu_ms);
     printf("the same fragments in triangles of");
-    for (int g = fill_grid_count - 1; g >= 0; g--)
-        printf(" %.0f px: x %.2f%s", fill_grid_triangle_pixels(fill_grid_columns[g]), grid_factor(all, g), g ? "," : "\n");
+    for (int g = 0; g < fill_grid_count; g++)
+        printf(" %.0f px: x %.2f%s", fill_grid_triangle_pixels(g), grid_factor(all, g), g + 1 < fill_grid_count ? "," : "\n");
     // The show as a viewer sees it: every timed frame, whichever scene it belongs to.
     std::vector<double> all_ms;
     for (const frame_sample &f : samples) all_ms.push_back(f.ms);
