@@ -32,6 +32,7 @@ static double music_lead() {
 TEST_F(show_start, first_frame_at_40_with_the_music_in_step) {
     show_options options;
     options.start = 40;
+    init_music();
     start_show(options);
     double lead = music_lead();  // as the first frame starts
     on_display();
@@ -58,6 +59,7 @@ TEST_F(show_start, first_frame_at_40_with_the_music_in_step) {
 TEST_F(show_start, first_frame_at_16_5_is_the_warmed_frame) {
     show_options options;
     options.start = 16.5;
+    init_music();
     start_show(options);
     on_display();
     image first(frame_width * frame_height * 3);
