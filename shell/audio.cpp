@@ -46,6 +46,7 @@ static std::mutex heard_lock;
 static SDL_AudioDeviceID device;
 static int output_rate;
 static int device_buffer;     // the device's buffer, in sample frames, as SDL opened it
+static int device_queue;      // what it still holds when it asks for the next, sample frames
 static int last_error;
 static char last_reason[256];
 static unsigned char decode_buffer[chunk_samples * 4];
@@ -174,9 +175,8 @@ int audio_check_version(char *message, size_t size) {
     return 1;
 }
 
-// SDL's audio thread: the device buffer. The device asks for a buffer when it has room for one,
-// so what it plays at that moment is the buffer before: the moment and the stream's position
-// are noted for audio_channel_heard_position.
+// SDL's audio thread: the device buffer. The moment the device asks and the stream's position
+// then are noted for audio_channel_heard_position.
 static void fill_device(void *, Uint8 *out, int len) {
     int64_t now = now_ns();
     {
@@ -216,6 +216,12 @@ int audio_init(int device_index, int freq, uint32_t) {
     }
     output_rate = freq;
     device_buffer = have.samples;
+    // SDL's disk and dummy drivers play a buffer (write it out, or drop it) as soon as they
+    // are handed it, then wait its length before they ask again; the drivers of real devices
+    // ask when there is room, while the buffer before is still to be played.
+    const char *driver = SDL_GetCurrentAudioDriver();
+    bool at_once = driver && (!strcmp(driver, "disk") || !strcmp(driver, "dummy"));
+    device_queue = at_once ? 0 : device_buffer;
     mpg123_init();
     return succeed();
 }
@@ -379,7 +385,7 @@ double audio_channel_heard_position(uint32_t handle, int64_t now) {
     // it was last handed, however long the next request is late (a stall).
     double played = (double)(now - s->asked_time) * 1e-9 * output_rate;
     played = std::clamp(played, 0.0, (double)device_buffer);
-    return std::max((double)s->floor, (double)(s->asked_sample - device_buffer) + played);
+    return std::max((double)s->floor, (double)(s->asked_sample - device_queue) + played);
 }
 
 int audio_stream_free(uint32_t handle) {

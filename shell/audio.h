@@ -64,9 +64,10 @@ int audio_channel_set_position(uint32_t handle, int64_t sample);
 // lags it by what the device still holds, about one buffer (audio_buffer_samples).
 int64_t audio_channel_get_position(uint32_t handle);
 // The sample frame of the stream the device plays at now (CLOCK_MONOTONIC, ns), in fractions:
-// what the stream has handed to the device less the buffer the device still holds, moving on
-// at the device's rate between its requests but never past what it was handed (a device that
-// stalls holds the position). Before the device has asked for any of it, where the stream was
+// what the stream had handed to the device when it last asked for a buffer, less what the
+// device still held then (the buffer before, for a real device; nothing for SDL's disk and
+// dummy drivers, which play a buffer as they are handed it), moving on at the device's rate
+// but never more than a buffer past that request (a device that stalls holds the position). Before the device has asked for any of it, where the stream was
 // started; -1 for an unknown handle.
 double audio_channel_heard_position(uint32_t handle, int64_t now);
 // Stops a stream and frees it; its handle is then unknown and its slot free again.

@@ -36,15 +36,23 @@ double follow_sound(sound_follower &f, double counter, double sound, double tole
     }
     if (!f.started) {
         f.started = true;
-        f.lead = sound - counter;
+        f.position = sound;
+        f.rate = 1;
     } else {
+        // A second-order loop: the position runs at the rate the sound has been running at,
+        // and the difference left is eased out of both, critically damped over the smoothing
+        // time. A device that runs slow (or fast) against the counter is then followed with no
+        // lasting lag.
         double step = std::max(counter - f.counter, 0.0);
-        f.lead += (sound - (counter + f.lead)) * std::min(1.0, step / sound_smoothing);
+        double ease = std::min(1.0, step / sound_smoothing);
+        double error = sound - (f.position + f.rate * step);
+        f.position += f.rate * step + std::min(1.0, 2 * ease) * error;
+        f.rate = std::clamp(f.rate + ease * error / sound_smoothing, 0.5, 2.0);
     }
     f.counter = counter;
-    double t = std::clamp(counter + f.lead, sound - tolerance, sound + tolerance);
-    f.lead = t - counter;
-    f.shown = std::max(t, f.shown);
+    // Further than the tolerance (a stall, a jump): the picture goes to the sound at once.
+    if (std::fabs(f.position - sound) > tolerance) f.position = sound;
+    f.shown = std::max(f.position, f.shown);
     return f.shown;
 }
 

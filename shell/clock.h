@@ -21,17 +21,18 @@ void start_clock_at(double time);
 float clock_demo_time();
 
 // Following a sound position that moves in steps (the device reports at each buffer, late
-// when it is busy) with an even picture: the counter's time plus a lead, and the lead eased
-// toward the sound every frame, so jitter is smoothed over `sound_smoothing` seconds. The
-// result is never more than the tolerance from the sound and never goes back: after a stall
-// or a jump it is within the tolerance at the next frame, and when the sound goes back (it
-// never does within a show) the picture waits for it. The picture moves to the sound; the
-// sound is never touched.
+// when it is busy) with an even picture: a position that runs at the sound's own pace against
+// the counter, both eased toward the sound every frame, so jitter is smoothed over
+// `sound_smoothing` seconds. The result is never more than the tolerance from the sound and
+// never goes back: after a stall or a jump it is at the sound at the next frame, and when the
+// sound goes back (it never does within a show) the picture waits for it. The picture moves to
+// the sound; the sound is never touched.
 struct sound_follower {
     bool started = false;
-    double lead = 0;    // seconds added to the counter's time
-    double counter = 0; // the counter's time at the last frame
-    double shown = 0;   // the last time handed out: nothing earlier is handed out again
+    double position = 0; // seconds of sound the picture is at
+    double rate = 1;     // seconds of sound per second of the counter
+    double counter = 0;  // the counter's time at the last frame
+    double shown = 0;    // the last time handed out: nothing earlier is handed out again
 };
 constexpr double sound_smoothing = 0.25;
 // counter: seconds on the counter; sound: seconds of sound heard (below 0: none yet, the last

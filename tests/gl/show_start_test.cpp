@@ -21,11 +21,10 @@ protected:
 
 static const double samples_per_pattern = 960.0 / 139.0 * 44100;
 
-// How far the music is ahead of the clock now, in samples: the stream's position minus the
-// clock's time. The position is what has been handed to the device, up to a buffer ahead of
-// what is heard.
+// How far the music is ahead of the clock now, in samples: the position the device plays
+// minus the clock's time.
 static double music_lead() {
-    int64_t position = audio_channel_get_position(music_stream);
+    double position = audio_channel_heard_position(music_stream, read_counter());
     return position - clock_demo_time() * samples_per_pattern;
 }
 
