@@ -15,7 +15,7 @@
 
 enum { max_streams = 4, device_samples = audio_buffer_samples, chunk_samples = 4096 };
 
-// The larger files the layer takes: a soundtrack of an hour at 320 kbit/s is 144 MB.
+// The largest file the layer takes: a soundtrack of an hour at 320 kbit/s is 144 MB.
 static const size_t max_file_bytes = 256u << 20;
 
 // A stream's file lives in memory: opening reads it whole, so decoding (on the audio thread)

@@ -24,8 +24,9 @@ int open_regular_file(const char *path, const char **why) {
         return -1;
     }
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        *why = fstat(fd, &st) != 0 ? strerror(errno) : kind_of(st.st_mode);
+    const char *refused = fstat(fd, &st) != 0 ? strerror(errno) : !S_ISREG(st.st_mode) ? kind_of(st.st_mode) : nullptr;
+    if (refused) {
+        *why = refused;
         close(fd);
         return -1;
     }
