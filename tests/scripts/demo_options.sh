@@ -84,6 +84,11 @@ window=$(xdotool search --sync --name '^demo$' | head -1)
 info=$(xwininfo -id "$window")
 xdotool mousemove $(( $(awk '/Absolute upper-left X/ {print $4}' <<<"$info") + 10 )) \
   $(( $(awk '/Absolute upper-left Y/ {print $4}' <<<"$info") + 10 ))
-escape_ends $pid "Escape in the start-up pause"
+# On a loaded machine start-up can take longer than escape_ends waits: give it a minute.
+xdotool key Escape
+wait_gone $pid 60 || fail "Escape in the start-up pause did not end the demo"
+wait $pid
+status=$?
+[ "$status" = 0 ] && [ ! -s out.txt ] || fail "Escape in the start-up pause: status $status: $(cat out.txt err.txt)"
 
 echo "--help, bad options, --window with resizing and Escape, --mute to the end ($elapsed s), Escape in the pause all as they should be"
