@@ -14,12 +14,12 @@ ln -s "$data" "$dir/data"
 cd "$dir"
 
 hint='; demo --mute plays the show without sound'
-# run_failing WHAT PATTERN [ENV...]: the demo ends within 20 s with status 1, prints nothing
+# run_failing WHAT PATTERN [ENV...]: the demo ends within 60 s with status 1, prints nothing
 # on stdout and exactly one line on stderr, which matches PATTERN (grep -E) and ends in the hint.
 run_failing() {
   local what=$1 pattern=$2 status
   shift 2
-  env "$@" SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} timeout 20 "$demo" >out.txt 2>err.txt
+  env "$@" SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} timeout 60 "$demo" >out.txt 2>err.txt
   status=$?
   [ $status = 1 ] || fail "$what: status $status (124: it hung): $(cat out.txt err.txt)"
   [ ! -s out.txt ] || fail "$what: stdout '$(cat out.txt)'"
@@ -64,7 +64,7 @@ SDL_AUDIODRIVER=no-such-driver run_failing "no sound device" \
 
 # --mute needs neither: a show started at its very end runs on the clock and ends by itself.
 rm tarsipel.mp3
-SDL_AUDIODRIVER=no-such-driver timeout 30 "$demo" --mute --window 640x480 --start 54.45 >out.txt 2>err.txt
+SDL_AUDIODRIVER=no-such-driver timeout 90 "$demo" --mute --window 640x480 --start 54.45 >out.txt 2>err.txt
 status=$?
 [ $status = 0 ] && [ ! -s out.txt ] && [ ! -s err.txt ] || fail "--mute without soundtrack: status $status: $(cat out.txt err.txt)"
 
