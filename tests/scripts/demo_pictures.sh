@@ -44,27 +44,41 @@ expected=$'can\'t open data/red4envi.jpg\ndata/smoketex.jpg: Not a JPEG file: st
 [ "$(cat err.txt)" = "$expected" ] || fail "not a JPEG: stderr '$(cat err.txt)'"
 [ ! -s out.txt ] || fail "not a JPEG: stdout '$(cat out.txt)'"
 
-# One broken picture each: how it is made, the status, the line that names it (a pattern).
-half=$(( $(stat -c %s "$data/smoketex.jpg") / 2 ))
-while IFS='|' read -r what make want line; do
+# Pictures the JPEG library cannot decode: each ends start-up at once with status 1, named.
+while IFS='|' read -r what make line; do
   fresh_data data/smoketex.jpg
   eval "$make"
   run
   status=$?
-  [ $status = "$want" ] || fail "picture $what: status $status (124: it hung): $(cat err.txt)"
+  [ $status = 1 ] || fail "picture $what: status $status (124: it hung): $(cat err.txt)"
   [[ "$(cat err.txt)" == $line ]] || fail "picture $what: stderr '$(cat err.txt)'"
   echo "picture $what: status $status, $(cat err.txt)"
 done <<'EOF_TABLE'
-empty|: >data/smoketex.jpg|1|data/smoketex.jpg: Empty input file
-1 KB of random bytes|{ printf R; head -c 1023 /dev/urandom; } >data/smoketex.jpg|1|data/smoketex.jpg: Not a JPEG file: starts with 0x52 0x[0-9a-f]*
-1 MB of random bytes|{ printf R; head -c 1048575 /dev/urandom; } >data/smoketex.jpg|1|data/smoketex.jpg: Not a JPEG file: starts with 0x52 0x[0-9a-f]*
-cut in half|head -c $half "$data/smoketex.jpg" >data/smoketex.jpg|0|data/smoketex.jpg: Premature end of JPEG file
-a folder|mkdir data/smoketex.jpg|0|can't open data/smoketex.jpg: not a regular file (a folder)
-a dangling link|ln -s no-such.jpg data/smoketex.jpg|0|can't open data/smoketex.jpg: a link to a missing file
-/dev/zero|ln -s /dev/zero data/smoketex.jpg|0|can't open data/smoketex.jpg: not a regular file (a device)
-/dev/urandom|ln -s /dev/urandom data/smoketex.jpg|0|can't open data/smoketex.jpg: not a regular file (a device)
-a FIFO|mkfifo data/smoketex.jpg|0|can't open data/smoketex.jpg: not a regular file (a FIFO)
+empty|: >data/smoketex.jpg|data/smoketex.jpg: Empty input file
+1 KB of random bytes|{ printf R; head -c 1023 /dev/urandom; } >data/smoketex.jpg|data/smoketex.jpg: Not a JPEG file: starts with 0x52 0x[0-9a-f]*
+1 MB of random bytes|{ printf R; head -c 1048575 /dev/urandom; } >data/smoketex.jpg|data/smoketex.jpg: Not a JPEG file: starts with 0x52 0x[0-9a-f]*
 EOF_TABLE
+
+# Pictures that are skipped, one of each kind in one start-up: each named with its reason in
+# the table's order, and the show goes on (status 0); none is waited on.
+fresh_data data/red2envi.jpg data/red3envi.jpg data/red5envi.jpg data/interfer.jpg data/blueenvi.jpg data/watenvi.jpg
+head -c $(( $(stat -c %s "$data/red2envi.jpg") / 2 )) "$data/red2envi.jpg" >data/red2envi.jpg
+mkdir data/red3envi.jpg
+ln -s no-such.jpg data/red5envi.jpg
+ln -s /dev/zero data/interfer.jpg
+ln -s /dev/urandom data/blueenvi.jpg
+mkfifo data/watenvi.jpg
+run
+status=$?
+expected="data/red2envi.jpg: Premature end of JPEG file
+can't open data/red3envi.jpg: not a regular file (a folder)
+can't open data/red5envi.jpg: a link to a missing file
+can't open data/interfer.jpg: not a regular file (a device)
+can't open data/blueenvi.jpg: not a regular file (a device)
+can't open data/watenvi.jpg: not a regular file (a FIFO)"
+[ $status = 0 ] || fail "skipped pictures: status $status (124: it hung): $(cat err.txt)"
+[ "$(cat err.txt)" = "$expected" ] || fail "skipped pictures: stderr '$(cat err.txt)'"
+echo "pictures cut in half, a folder, a dangling link, /dev/zero, /dev/urandom, a FIFO: skipped with their reasons, status 0"
 if [ "$(id -u)" != 0 ]; then
   fresh_data data/smoketex.jpg
   cp "$data/smoketex.jpg" data/smoketex.jpg && chmod 000 data/smoketex.jpg
