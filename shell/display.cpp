@@ -10,6 +10,7 @@
 #include "shell/audio.h"
 #include "shell/gl.h"
 #include <GL/glext.h>
+#include <GL/glx.h>
 #include <cstdlib>
 #include <cstring>
 #include <X11/Xlib.h>
@@ -39,6 +40,17 @@ bool display_available(int argc, char **argv) {
     return display != nullptr;
 }
 
+// The show's window is "tarsipel" by title and by class, which desktops match a launcher by.
+static void name_show_window() {
+    glutSetWindowTitle("tarsipel");
+    char name[] = "tarsipel";
+    XClassHint hint = {name, name};
+    if (Display *display = glXGetCurrentDisplay()) {
+        XSetClassHint(display, glXGetCurrentDrawable(), &hint);
+        XFlush(display);  // now, not at the first frame after the assets
+    }
+}
+
 void setup_display() {
     glutInitDisplayMode(display_mode);
     glutGameModeString("640x480:32");
@@ -47,9 +59,10 @@ void setup_display() {
     if (!game_mode) {
         glutInitWindowPosition(0, 0);
         glutInitWindowSize(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
-        glutCreateWindow("demo");
+        glutCreateWindow("tarsipel");
         glutFullScreen();
     }
+    name_show_window();
     glutSetCursor(GLUT_CURSOR_NONE);
     create_frame();
 }
@@ -57,7 +70,8 @@ void setup_display() {
 void setup_window(int width, int height) {
     glutInitDisplayMode(18);
     glutInitWindowSize(width, height);
-    glutCreateWindow("demo");
+    glutCreateWindow("tarsipel");
+    name_show_window();
     create_frame();
 }
 

@@ -42,7 +42,7 @@ for display in unset :9876; do
   status=$?
   [ $status = 1 ] || fail "no display ($display): status $status"
   [ ! -s out.txt ] || fail "no display ($display): printed $(cat out.txt)"
-  [ "$(cat err.txt)" = "demo: no display found: run it from a graphical session, or with xvfb-run ./demo" ] ||
+  [ "$(cat err.txt)" = "demo: no display found: run it from a graphical session, or with xvfb-run $demo" ] ||
     fail "no display ($display): said '$(cat err.txt)'"
 done
 echo "no music, corrupt music and no device end cleanly with status 0, no display with 1"
