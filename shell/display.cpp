@@ -35,8 +35,9 @@ bool display_available(int argc, char **argv) {
     const char *name = nullptr;
     for (int i = 1; i + 1 < argc; i++)
         if (!strcmp(argv[i], "-display")) name = argv[i + 1];
-    Display *display = XOpenDisplay(name);
-    if (display) XCloseDisplay(display);
+    // The connection stays open: closing a server's only client makes one started without
+    // -noreset (xvfb-run's) reset, and GLUT's connection a moment later could fail.
+    static Display *display = XOpenDisplay(name);
     return display != nullptr;
 }
 

@@ -4,7 +4,7 @@
 enum { frame_width = 640, frame_height = 480 };
 
 // Whether an X display can be opened: the one named by a "-display NAME" argument (GLUT
-// takes that option), else $DISPLAY.
+// takes that option), else $DISPLAY. Asks once; the connection stays open.
 bool display_available(int argc, char **argv);
 void setup_display();
 // setup_display for a show in a normal window of the given size: the frame is scaled into it
