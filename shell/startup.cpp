@@ -112,7 +112,7 @@ int demo_main(int argc, char **argv) {
     int status = read_command_line(program, argc, argv);
     if (status < 0)
         status = start_program(program.name, &argc, argv, options.windowed ? show_window : show_full_screen,
-                          options.window_width, options.window_height);
+                               options.window_width, options.window_height);
     if (status >= 0) return status;
     glutDisplayFunc(on_display);
     glutReshapeFunc(on_reshape);

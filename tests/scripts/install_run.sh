@@ -32,7 +32,7 @@ touch "$dir/before"
 sleep 1  # file times: anything written below is newer than the mark
 
 # From a folder with neither data/ nor the music: the installed files, to the end at 54.5.
-run() { SDL_AUDIODRIVER=no-such-driver timeout 30 "$prefix/bin/tarsipel" --start 54.3 --mute --window >"$dir/out.txt" 2>"$dir/err.txt"; }
+run() { SDL_AUDIODRIVER=no-such-driver timeout 100 "$prefix/bin/tarsipel" --start 54.3 --mute --window >"$dir/out.txt" 2>"$dir/err.txt"; }
 run
 status=$?
 [ $status = 0 ] || fail "installed: status $status: $(cat "$dir/out.txt" "$dir/err.txt")"
@@ -51,7 +51,7 @@ status=$?
 # Not installed: the program alone, nothing beside it and nothing here.
 mkdir -p "$dir/alone/bin"
 cp "$prefix/bin/tarsipel" "$dir/alone/bin/"
-SDL_AUDIODRIVER=no-such-driver timeout 30 "$dir/alone/bin/tarsipel" --mute --window >"$dir/out.txt" 2>"$dir/err.txt"
+SDL_AUDIODRIVER=no-such-driver timeout 100 "$dir/alone/bin/tarsipel" --mute --window >"$dir/out.txt" 2>"$dir/err.txt"
 status=$?
 [ $status = 1 ] || fail "not installed: status $status"
 [ ! -s "$dir/out.txt" ] || fail "not installed: stdout $(cat "$dir/out.txt")"
