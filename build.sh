@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Does all set-up on a fresh Debian 12 machine, then plays the demo or runs the tests.
-#   bash build.sh play       installs what is missing, builds everything, plays the demo
+#   bash build.sh play       installs what is missing, builds what playing needs, plays the demo
 #   bash build.sh test       installs what is missing, builds everything, runs all tests
 #   bash build.sh sanitize   the same tests in build-sanitize/: Clang, Debug, AddressSanitizer
 #                            with leak checking, UBSan
 #   bash build.sh fuzz [S]   builds build-sanitize/ and runs each fuzz target for S seconds (60)
+#   bash build.sh package    builds the Debian package build/package/tarsipel_*.deb and checks
+#                            it with lintian
 set -euo pipefail
 cd "$(dirname "$0")"
 mode=${1:-play}
@@ -14,6 +16,7 @@ build_packages=(cmake g++ make pkg-config freeglut3-dev libglu1-mesa-dev libgl1-
   fonts-dejavu-core libx11-dev libgtest-dev libbenchmark-dev)
 test_packages=(xvfb xauth xdotool x11-utils bc)
 sanitizer_packages=(clang libclang-rt-dev)
+package_packages=(dpkg-dev file lintian)
 
 install_missing() {
   local missing=()
@@ -28,9 +31,12 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# build [TARGET...]: everything, or only the targets named.
 build() {
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-  cmake --build build -j"$(nproc)"
+  local targets=()
+  for t in "$@"; do targets+=(--target "$t"); done
+  cmake --build build -j"$(nproc)" "${targets[@]}"
 }
 
 build_sanitize() {
@@ -65,7 +71,7 @@ case "$mode" in
       exit 1
     fi
     install_missing "${build_packages[@]}"
-    build
+    build demo
     cd build && exec ./demo
     ;;
   test)
@@ -85,8 +91,16 @@ case "$mode" in
     fuzz_target jpeg "$seconds" data fuzz/seeds/jpeg
     fuzz_target music "$seconds" fuzz/seeds/music
     ;;
+  package)
+    install_missing "${build_packages[@]}" "${package_packages[@]}"
+    build demo icon manual
+    (cd build && cpack)
+    deb=$(ls build/package/tarsipel_*.deb)
+    echo "lintian $deb:"
+    lintian --info "$deb"
+    ;;
   *)
-    echo "usage: bash build.sh play|test|sanitize|fuzz [SECONDS]" >&2
+    echo "usage: bash build.sh play|test|sanitize|fuzz [SECONDS]|package" >&2
     exit 2
     ;;
 esac

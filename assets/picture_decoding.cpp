@@ -1,5 +1,6 @@
 #include "assets/picture_decoding.h"
 #include "assets/textures.h"
+#include "shell/run_files.h"
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -91,7 +92,7 @@ static void work(int k, int my_generation) {
         int i = next_picture++;
         hold.unlock();
         decoded d = {};
-        d.pixels = decode_quietly(texture_file_table[i].path, &d.width, &d.height);
+        d.pixels = decode_quietly(run_file(texture_file_table[i].path).c_str(), &d.width, &d.height);
         d.done = true;
         hold.lock();
         if (my_generation != generation) {

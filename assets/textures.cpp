@@ -5,6 +5,7 @@
 #include "assets/picture_decoding.h"
 #include "assets/random.h"
 #include "shell/regular_file.h"
+#include "shell/run_files.h"
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -182,7 +183,7 @@ void load_all_textures() {
     stop_picture_decoding();
     for (; i < texture_file_count; i++) {
         const texture_file &t = texture_file_table[i];
-        *t.handle = load_texture(t.path, t.wrap);
+        *t.handle = load_texture(run_file(t.path).c_str(), t.wrap);
     }
     build_noise_image();
     glGenTextures(1, &noise_texture);

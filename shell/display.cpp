@@ -10,6 +10,7 @@
 #include "shell/audio.h"
 #include "shell/gl.h"
 #include <GL/glext.h>
+#include <GL/glx.h>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -31,21 +32,39 @@ static PFNGLFRAMEBUFFERRENDERBUFFERPROC framebuffer_renderbuffer;
 static PFNGLCHECKFRAMEBUFFERSTATUSPROC check_framebuffer_status;
 static PFNGLBLITFRAMEBUFFERPROC blit_framebuffer;
 
+// For GLUT's fatal messages, set by init_glut: the program's name, which leads them, and how
+// it was started, for the hint.
+static const char *glut_program = "demo", *glut_command = "./demo";
+
 // GLUT calls this instead of printing and exiting by itself; it must not return.
 static void on_glut_error(const char *format, va_list args) {
     if (strstr(format, "open display")) {
-        fputs("demo: no display found: run it from a graphical session, or with xvfb-run ./demo\n", stderr);
+        fprintf(stderr, "%s: no display found: run it from a graphical session, or with xvfb-run %s\n",
+                glut_program, glut_command);
     } else {
-        fputs("demo: ", stderr);
+        fprintf(stderr, "%s: ", glut_program);
         vfprintf(stderr, format, args);
         fputc('\n', stderr);
     }
     exit(1);
 }
 
-void init_glut(int *argc, char **argv) {
+void init_glut(const char *program, int *argc, char **argv) {
+    glut_program = program;
+    if (*argc > 0) glut_command = argv[0];
     glutInitErrorFunc(on_glut_error);
     glutInit(argc, argv);
+}
+
+// The show's window is "tarsipel" by title and by class, which desktops match a launcher by.
+static void name_show_window() {
+    glutSetWindowTitle("tarsipel");
+    char name[] = "tarsipel";
+    XClassHint hint = {name, name};
+    if (Display *display = glXGetCurrentDisplay()) {
+        XSetClassHint(display, glXGetCurrentDrawable(), &hint);
+        XFlush(display);  // now, not at the first frame after the assets
+    }
 }
 
 void setup_display() {
@@ -56,9 +75,10 @@ void setup_display() {
     if (!game_mode) {
         glutInitWindowPosition(0, 0);
         glutInitWindowSize(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
-        glutCreateWindow("demo");
+        glutCreateWindow("tarsipel");
         glutFullScreen();
     }
+    name_show_window();
     glutSetCursor(GLUT_CURSOR_NONE);
     create_frame();
 }
@@ -66,7 +86,8 @@ void setup_display() {
 void setup_window(int width, int height) {
     glutInitDisplayMode(18);
     glutInitWindowSize(width, height);
-    glutCreateWindow("demo");
+    glutCreateWindow("tarsipel");
+    name_show_window();
     create_frame();
 }
 
@@ -184,7 +205,7 @@ void read_frame(unsigned char *rgb) {
 }
 
 void open_render_window(int *argc, char **argv, const char *title, int width, int height) {
-    glutInit(argc, argv);
+    init_glut(title, argc, argv);
     glutInitDisplayMode(display_mode);
     glutInitWindowSize(width, height);
     glutCreateWindow(title);

@@ -1,7 +1,7 @@
-// The demo's own command-line options. GLUT's options (-display, -geometry, ...) go to glutInit;
-// ours are the double-dash ones. They are read before GLUT opens the display, so a bad option
-// or --help opens nothing.
+// The demo's own command-line options, read by the shared reader of shell/command_line.h
+// before GLUT opens the display, so a bad option or --help opens nothing.
 #pragma once
+#include "shell/command_line.h"
 #include <string>
 
 struct show_options {
@@ -14,10 +14,9 @@ struct show_options {
 // The bounds of --audio-offset, in milliseconds.
 constexpr int largest_audio_offset_ms = 2000;
 
-enum options_result { options_run, options_help, options_error };
+// The demo's options, filling `options`; name is the program's name in the help and messages.
+program_spec show_program(show_options *options, const char *name = "demo");
 
 // Reads argv (it is not changed: glutInit gets it whole afterwards). On options_error, message
 // is one line naming the argument at fault.
 options_result parse_options(int argc, char **argv, show_options *options, std::string *message);
-
-extern const char *const usage_text;

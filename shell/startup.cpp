@@ -10,6 +10,7 @@
 #include "shell/gl.h"
 #include "shell/music.h"
 #include "shell/options.h"
+#include "shell/run_files.h"
 #include "shell/timeline.h"
 #include "shell/warm_up.h"
 #include <algorithm>
@@ -88,29 +89,43 @@ void start_show(const show_options &options) {
     start_clock_at(options.start);
 }
 
+int start_program(const char *program, int *argc, char **argv, window_kind kind, int width, int height,
+                  bool music) {
+    std::string message;
+    if (!find_run_files(&message)) {
+        fprintf(stderr, "%s: %s\n", program, message.c_str());
+        return 1;
+    }
+    static std::string music_path;
+    music_path = run_file(music_file_name);
+    music_file_name = music_path.c_str();
+    keep_large_blocks_in_heap();
+    start_picture_decoding();  // the workers decode while the window and the GL start up
+    int64_t start = read_counter();
+    if (kind == tool_window) {
+        open_render_window(argc, argv, program, width, height);  // GLUT too
+    } else {
+        init_glut(program, argc, argv);  // without a display: one line and status 1
+        // The soundtrack and the sound device before the window: a failure ends the demo here.
+        if (music) init_music();
+        if (kind == show_window) setup_window(width, height);
+        else setup_display();
+    }
+    asset_times.window = ms_since(start);
+    load_assets();
+    return -1;
+}
+
 int demo_main(int argc, char **argv) {
     // Our options are read before glutInit, which opens the display: --help and a bad option
     // open nothing. GLUT still gets the whole command line.
     show_options options;
-    std::string message;
-    switch (parse_options(argc, argv, &options, &message)) {
-    case options_help:
-        fputs(usage_text, stdout);
-        return 0;
-    case options_error:
-        fprintf(stderr, "demo: %s; see demo --help\n", message.c_str());
-        return 2;
-    case options_run:
-        break;
-    }
-    keep_large_blocks_in_heap();
-    start_picture_decoding();  // the workers decode while the window and the GL start up
-    init_glut(&argc, argv);
-    // The soundtrack and the sound device before the window: a failure ends the demo here.
-    if (!options.mute) init_music();
-    if (options.windowed) setup_window(options.window_width, options.window_height);
-    else setup_display();
-    load_assets();
+    program_spec program = show_program(&options, program_name(argv[0]));
+    int status = read_command_line(program, argc, argv);
+    if (status < 0)
+        status = start_program(program.name, &argc, argv, options.windowed ? show_window : show_full_screen,
+                               options.window_width, options.window_height, !options.mute);
+    if (status >= 0) return status;
     glutDisplayFunc(on_display);
     glutReshapeFunc(on_reshape);
     glutKeyboardFunc(on_key);

@@ -20,9 +20,25 @@ void fault_in_heap(size_t bytes);
 // What the pause faults in: by scene 8 the show's earlier frames hold part of the heap, and
 // 64 MB still left about 12 MB to fault in there; 96 MB leaves none.
 constexpr size_t show_heap_reserve = 96u << 20;
-// Milliseconds each step of the last load_assets took, for the benchmark's start-up breakdown.
-struct asset_load_times { double meshes, plasma_tables, textures; };
+// Milliseconds each step of the last start-up took, for the benchmark's start-up breakdown:
+// the window (GLUT, the window, the frame) and the three steps of load_assets.
+struct asset_load_times { double window, meshes, plasma_tables, textures; };
 extern asset_load_times asset_times;
+
+// How a program shows its frames: the demo full screen or in a resizable window; a tool in
+// a window of the given size into which the frame is scaled, with the projection set at once
+// since it draws without GLUT's main loop.
+enum window_kind { show_full_screen, show_window, tool_window };
+
+// The start-up the demo and its tools share, in the demo's order: the run-time files found
+// (shell/run_files.h), large blocks kept in the heap, the pictures' decoding started, GLUT
+// initialised with the command line (its options are its own; without a display it says so in
+// one line and ends the program with status 1), with music the soundtrack and the sound device
+// opened (a failure ends the program before the window opens), the window opened (titled
+// `program` for a tool) with the frame, then load_assets. Without the files it says so in one
+// line on stderr, led by `program`, and returns 1; else -1, and the program goes on.
+int start_program(const char *program, int *argc, char **argv, window_kind kind, int width, int height,
+                  bool music = false);
 // The start-up after the window, assets, callbacks and init_music (unless muted): the pause,
 // in which a show that starts part-way warms its effects and moves the music to its start, the
 // renderer finishes its queued work and keys are handled (Escape ends the demo), then the

@@ -78,7 +78,7 @@ for display in unset :9876; do
   status=$?
   [ $status = 1 ] || fail "no display ($display): status $status"
   [ ! -s out.txt ] || fail "no display ($display): printed $(cat out.txt)"
-  [ "$(cat err.txt)" = "demo: no display found: run it from a graphical session, or with xvfb-run ./demo" ] ||
+  [ "$(cat err.txt)" = "demo: no display found: run it from a graphical session, or with xvfb-run $demo" ] ||
     fail "no display ($display): said '$(cat err.txt)'"
 done
 echo "broken soundtracks and no sound device end with their line and status 1, no display with 1"

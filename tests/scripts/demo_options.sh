@@ -1,5 +1,5 @@
-# The demo's options, run as a person would run them: --help and bad options open nothing;
-# --window opens a window of its size whose picture keeps 4:3 when resized, and Escape ends it;
+# The demo's options, run as a person would run them: --window opens a window of its size,
+# titled and classed tarsipel, whose picture keeps 4:3 when resized, and Escape ends it;
 # --mute opens no sound device, needs no music file and ends at 54.5 on the clock alone;
 # Escape works in the start-up pause.
 # Usage: demo_options.sh DEMO MUSIC.mp3 DATA_DIR SCREEN_PROBE
@@ -12,29 +12,7 @@ trap 'rm -rf "$dir"' EXIT
 ln -s "$data" "$dir/data"
 cd "$dir"
 
-# Without a display or a sound driver: opening either would fail loudly.
-run_closed() { env -u DISPLAY SDL_AUDIODRIVER=no-such-driver timeout 10 "$demo" "$@" >out.txt 2>err.txt; }
-
-run_closed --help
-status=$?
-[ $status = 0 ] || fail "--help: status $status: $(cat out.txt err.txt)"
-grep -q '^Usage: demo ' out.txt && grep -q -- '--window' out.txt || fail "--help printed '$(cat out.txt)'"
-[ ! -s err.txt ] || fail "--help: stderr '$(cat err.txt)'"
-
-# Each case: the arguments, then the word the message must name.
-while IFS='|' read -r args named; do
-  run_closed $args
-  status=$?
-  [ $status = 2 ] || fail "'$args': status $status: $(cat out.txt err.txt)"
-  [ ! -s out.txt ] || fail "'$args': stdout '$(cat out.txt)'"
-  [ "$(wc -l <err.txt)" = 1 ] && grep -q -- "$named" err.txt || fail "'$args': stderr '$(cat err.txt)'"
-done <<'EOF'
---bogus|--bogus
---window 800x600 --start 60|--start: 60 
---window 0x600|0x600
---start|--start
--display :0 --mute --extra|--extra
-EOF
+# --help, --version and bad options are in programs_cli.sh, with the other programs'.
 
 start_xvfb 1024x768
 trap 'kill $xvfb_pid 2>/dev/null; kill $pid 2>/dev/null; rm -rf "$dir"' EXIT
@@ -42,8 +20,14 @@ trap 'kill $xvfb_pid 2>/dev/null; kill $pid 2>/dev/null; rm -rf "$dir"' EXIT
 cp "$music" tarsipel.mp3
 SDL_AUDIODRIVER=dummy "$demo" --window 800x600 >out.txt 2>err.txt &
 pid=$!
-window=$(xdotool search --sync --name '^demo$' | head -1)
-[ -n "$window" ] || fail "--window: no window named demo"
+window=$(xdotool search --sync --name '^tarsipel$' | head -1)
+[ -n "$window" ] || fail "--window: no window named tarsipel"
+# The class follows the title by a moment.
+for try in $(seq 50); do
+  xprop -id "$window" WM_CLASS | grep -q '"tarsipel", "tarsipel"' && break
+  sleep 0.1
+done
+xprop -id "$window" WM_CLASS | grep -q '"tarsipel", "tarsipel"' || fail "--window: $(xprop -id "$window" WM_CLASS)"
 info=$(xwininfo -id "$window")
 wx=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info"); wy=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
 ww=$(awk '/Width:/ {print $2}' <<<"$info"); wh=$(awk '/Height:/ {print $2}' <<<"$info")
@@ -79,8 +63,8 @@ elapsed=$(echo "$(date +%s.%N) - $begin" | bc)
 cp "$music" tarsipel.mp3
 SDL_AUDIODRIVER=dummy timeout 30 "$demo" --window 640x480 >out.txt 2>err.txt &
 pid=$!
-window=$(xdotool search --sync --name '^demo$' | head -1)
-[ -n "$window" ] || fail "pause: no window named demo"
+window=$(xdotool search --sync --name '^tarsipel$' | head -1)
+[ -n "$window" ] || fail "pause: no window named tarsipel"
 info=$(xwininfo -id "$window")
 xdotool mousemove $(( $(awk '/Absolute upper-left X/ {print $4}' <<<"$info") + 10 )) \
   $(( $(awk '/Absolute upper-left Y/ {print $4}' <<<"$info") + 10 ))
@@ -91,4 +75,4 @@ wait $pid
 status=$?
 [ "$status" = 0 ] && [ ! -s out.txt ] || fail "Escape in the start-up pause: status $status: $(cat out.txt err.txt)"
 
-echo "--help, bad options, --window with resizing and Escape, --mute to the end ($elapsed s), Escape in the pause all as they should be"
+echo "--window with its title and class, resizing and Escape, --mute to the end ($elapsed s), Escape in the pause all as they should be"

@@ -1,4 +1,4 @@
-# demo-render writes 640 x 480 PNG files and refuses bad arguments with one line and status != 0.
+# demo-render writes 640 x 480 PNG files, contact sheets and hash lists.
 # Usage: render_cli.sh DEMO_RENDER
 set -u
 render=$1
@@ -32,40 +32,6 @@ cmp -s "$dir/h1.txt" "$dir/h2.txt" || fail "two runs hash differently"
 [ "$(cut -d' ' -f2 "$dir/h1.txt" | sort -u | wc -l)" -gt 10 ] || fail "the frames hash alike"
 head -1 "$dir/h1.txt" | grep -qE '^22\.500000 [0-9a-f]{16}$' || fail "hash line: $(head -1 "$dir/h1.txt")"
 
-# bad STATUS TEXT ARGS...: refused with that status and one line that holds TEXT. Argument
-# errors give 2, files that cannot be written 1.
-bad() {
-  local want=$1 text=$2
-  shift 2
-  "$render" "$@" >"$dir/out.txt" 2>"$dir/err.txt"
-  local status=$?
-  [ $status = "$want" ] || fail "status $status, not $want, for: $*"
-  [ "$(wc -l <"$dir/err.txt")" = 1 ] || fail "not one line for $*: $(cat "$dir/err.txt")"
-  grep -qF -- "$text" "$dir/err.txt" || fail "no '$text' for $*: $(cat "$dir/err.txt")"
-}
-bad 2 'time outside 0 to 54.5: 54.6' --time 54.6 --out "$dir/x.png"
-bad 2 'time outside 0 to 54.5: -0.1' --time -0.1 --out "$dir/x.png"
-bad 2 'not a time: abc' --time abc --out "$dir/x.png"
-bad 2 'not a time: nan' --time nan --out "$dir/x.png"
-bad 2 'not a time: 0x10' --time 0x10 --out "$dir/x.png"
-bad 2 'not a time: inf' --time inf --out "$dir/x.png"
-bad 2 '--time without --out' --time 1
-bad 2 'missing value after --time' --time
-bad 2 '--out without --time' --out "$dir/x.png"
-bad 2 'empty file name after --out' --time 1 --out ''
-bad 2 'empty file name after --video' --video ''
-bad 2 'empty file name after --sheet' --sheet '' --time 1
-bad 2 'nothing to render'
-bad 1 'cannot write /nonexistent-folder/x.png' --time 1 --out /nonexistent-folder/x.png
-bad 2 'unknown argument --frames' --frames 3
-bad 2 'unknown argument --frames' --frames
-bad 2 'unknown argument frame.png' --time 1 frame.png
-bad 2 '--video and --hashes go alone' --video "$dir/v.mp4" --time 1 --out "$dir/x.png"
-bad 2 '--from and --to go with --video' --from 1 --to 2
-bad 2 'one --video or --hashes at a time: x.mp4' --hashes "$dir/h.txt" --video x.mp4
-bad 2 '--from must be before --to' --video "$dir/v.mp4" --from 2 --to 1
-bad 1 'cannot write /nonexistent-folder/v.mp4' --video /nonexistent-folder/v.mp4
-bad 2 '--sheet needs at least one --time' --sheet "$dir/s.png"
-bad 2 '--video and --hashes go alone' --sheet "$dir/s.png" --video "$dir/v.mp4"
+# Its bad arguments are in programs_cli.sh, with the other programs'.
 "$render" --time 54.5 --out "$dir/end.png" 2>/dev/null || fail "54.5 refused"
-echo "demo-render writes 640x480 PNGs and refuses bad arguments"
+echo "demo-render writes 640x480 PNGs, sheets and hash lists"

@@ -10,13 +10,16 @@
 // one process. Before each one the renderer plays the frames of a 60 fps run over the quarter
 // pattern leading up to it, so that effects that carry state between frames look as they do
 // in a real run. --video renders every 60 fps frame from T0 to T1 (default the whole show)
-// and hands them to ffmpeg with the soundtrack "tarsipel.mp3" from the working directory, in
-// step with the pictures. --hashes renders the same frames and writes one line per frame, its
+// and hands them to ffmpeg with the soundtrack "tarsipel.mp3" (found as the demo finds it), in
+// step with the pictures, reporting progress every second. --hashes renders the same frames and writes one line per frame, its
 // time and a 64-bit FNV-1a hash of its pixels: two builds draw the same show when their lists
-// are the same, which is how a speed-up is checked to leave every byte as it was. --sheet lays the frames out at half size on one labelled contact
-// sheet (a --time may then go without --out). Needs an X display for the GL context; never opens a sound device.
-#include "assets/picture_decoding.h"
+// are the same, which is how a speed-up is checked to leave every byte as it was. --sheet lays
+// the frames out at half size on one labelled contact sheet (a --time may then go without
+// --out). Needs an X display for the GL context; never opens a sound device. --help lists it all.
+#include "shell/clock.h"
+#include "shell/command_line.h"
 #include "shell/display.h"
+#include "shell/music.h"
 #include "shell/startup.h"
 #include "shell/gl.h"
 #include "shell/timeline.h"
@@ -41,88 +44,94 @@ struct video_request { std::string out; double from = 0, to = 54.5; bool hashes 
 
 static const double frame_step = show_frame_step;
 
-[[noreturn]] static void usage_error(const char *what, const char *value) {
-    fprintf(stderr, "demo-render: %s%s%s (usage: demo-render --time T --out FILE.png ... | "
-                    "--video FILE.mp4 | --hashes FILE.txt [--from T0] [--to T1] | --sheet SHEET.png --time T ...)\n",
-            what, value ? " " : "", value ? value : "");
-    exit(2);
-}
-
-static double parse_time(const char *text) {
-    // Decimal only: strtod alone would also read hexadecimal (0x10 as 16), inf and nan.
-    if (strspn(text, "0123456789.+-eE") != strlen(text)) usage_error("not a time:", text);
-    char *end = nullptr;
-    errno = 0;
-    double t = strtod(text, &end);
-    if (end == text || *end || errno || !std::isfinite(t)) usage_error("not a time:", text);
-    if (t < 0 || t > 54.5) usage_error("time outside 0 to 54.5:", text);
-    return t;
-}
-
 // Refuses a path whose folder is missing or read-only before any frame is drawn.
-static void check_writable(const std::string &path) {
+static bool writable(const std::string &path) {
     std::string dir = path.find('/') == std::string::npos ? "." : path.substr(0, path.rfind('/') + 1);
     if (access(dir.c_str(), W_OK) != 0 || (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0)) {
         fprintf(stderr, "demo-render: cannot write %s: %s\n", path.c_str(), strerror(errno));
-        exit(1);
+        return false;
     }
+    return true;
 }
 
 struct options {
     std::vector<request> frames;  // sorted by time; out is empty for frames only on the sheet
     video_request video;
     std::string sheet;
+    bool from_set = false, to_set = false;
 };
 
-static options parse_args(int argc, char **argv) {
-    options o;
-    bool from_set = false, to_set = false, have_time = false;
-    for (int i = 1; i < argc; i++)
-        if (!strcmp(argv[i], "--sheet")) o.sheet = i + 1 < argc ? argv[i + 1] : "";
-    for (int i = 1; i < argc; i++) {
-        const char *arg = argv[i];
-        bool file = !strcmp(arg, "--out") || !strcmp(arg, "--video") || !strcmp(arg, "--hashes") ||
-                    !strcmp(arg, "--sheet");
-        if (!file && strcmp(arg, "--time") && strcmp(arg, "--from") && strcmp(arg, "--to"))
-            usage_error("unknown argument", arg);
-        if (i + 1 >= argc) usage_error("missing value after", arg);
-        if (file && !*argv[i + 1]) usage_error("empty file name after", arg);
-        if (!strcmp(arg, "--time")) {
-            if (have_time && o.sheet.empty()) usage_error("--time without --out before", argv[i + 1]);
-            o.frames.push_back({parse_time(argv[++i]), ""});
-            have_time = true;
-        } else if (!strcmp(arg, "--out")) {
-            if (!have_time) usage_error("--out without --time:", argv[i + 1]);
-            o.frames.back().out = argv[++i];
-            have_time = false;
-        } else if (!strcmp(arg, "--video") || !strcmp(arg, "--hashes")) {
-            if (!o.video.out.empty()) usage_error("one --video or --hashes at a time:", argv[i + 1]);
-            o.video.hashes = !strcmp(arg, "--hashes");
-            o.video.out = argv[++i];
-        } else if (!strcmp(arg, "--from")) {
-            o.video.from = parse_time(argv[++i]);
-            from_set = true;
-        } else if (!strcmp(arg, "--to")) {
-            o.video.to = parse_time(argv[++i]);
-            to_set = true;
-        } else {  // --sheet, read above
-            i++;
-        }
-    }
+static program_spec render_program(options *o) {
+    program_spec p = {"demo-render",
+                      "--time T --out FILE.png [--time T --out FILE.png ...]\n"
+                      "--sheet SHEET.png --time T [--out FILE.png] [--time T ...]\n"
+                      "--video FILE.mp4 [--from T0] [--to T1]\n"
+                      "--hashes FILE.txt [--from T0] [--to T1]\n",
+                      "Draws frames of the show offline, through the demo's own start-up and frame function.\n"
+                      "T is a demo time in patterns, 0 to 54.5; before each frame the quarter pattern\n"
+                      "leading up to it is played at 60 fps, so effects that carry state look as in a run.\n"
+                      "Needs an X display (xvfb-run works); never opens a sound device.\n",
+                      {}};
+    p.options = {
+        {"--time", "T", "a frame at demo time T; frames are drawn in time order in one process",
+         [o](const char *v) {
+             double t;
+             std::string wrong = take_time(v, &t);
+             if (wrong.empty()) o->frames.push_back({t, ""});
+             return wrong;
+         }},
+        {"--out", "FILE.png", "writes the frame of the --time before it as a 640 x 480 PNG",
+         [o](const char *v) -> std::string {
+             if (o->frames.empty() || !o->frames.back().out.empty()) return "a --time must come before it";
+             return take_file(v, &o->frames.back().out);
+         }},
+        {"--sheet", "SHEET.png", "lays the frames out at half size, four across, each labelled,\n"
+                                 "on one contact sheet; a --time may then go without --out",
+         [o](const char *v) { return take_file(v, &o->sheet); }},
+        {"--video", "FILE.mp4", "every 60 fps frame from T0 to T1 (the whole show), encoded by ffmpeg\n"
+                                "with the soundtrack in step; progress every second",
+         [o](const char *v) -> std::string {
+             if (!o->video.out.empty()) return "one --video or --hashes at a time";
+             o->video.hashes = false;
+             return take_file(v, &o->video.out);
+         }},
+        {"--hashes", "FILE.txt", "the same frames, one line each: its time and a 64-bit FNV-1a hash\n"
+                                 "of its pixels; two builds draw the same show when their lists match",
+         [o](const char *v) -> std::string {
+             if (!o->video.out.empty()) return "one --video or --hashes at a time";
+             o->video.hashes = true;
+             return take_file(v, &o->video.out);
+         }},
+        {"--from", "T0", "where --video or --hashes starts (0)",
+         [o](const char *v) {
+             o->from_set = true;
+             return take_time(v, &o->video.from);
+         }},
+        {"--to", "T1", "where --video or --hashes ends (54.5)",
+         [o](const char *v) {
+             o->to_set = true;
+             return take_time(v, &o->video.to);
+         }},
+    };
+    return p;
+}
+
+// What is wrong with the options together, or "".
+static std::string check_options(const options &o) {
     bool video = !o.video.out.empty();
-    if (have_time && o.sheet.empty()) usage_error("--time without --out", nullptr);
-    if (!video && (from_set || to_set)) usage_error("--from and --to go with --video", nullptr);
-    if (video && (!o.frames.empty() || !o.sheet.empty())) usage_error("--video and --hashes go alone", nullptr);
-    if (video && o.video.from >= o.video.to) usage_error("--from must be before --to", nullptr);
-    if (!o.sheet.empty() && o.frames.empty()) usage_error("--sheet needs at least one --time", nullptr);
-    if (o.frames.empty() && !video) usage_error("nothing to render", nullptr);
-    if (video) check_writable(o.video.out);
-    if (!o.sheet.empty()) check_writable(o.sheet);
-    for (const request &r : o.frames)
-        if (!r.out.empty()) check_writable(r.out);
-    std::stable_sort(o.frames.begin(), o.frames.end(),
-                     [](const request &a, const request &b) { return a.time < b.time; });
-    return o;
+    if (o.sheet.empty())
+        for (const request &r : o.frames)
+            if (r.out.empty()) {
+                char time[32];
+                snprintf(time, sizeof time, "%g", r.time);
+                return std::string("--time ") + time + " without --out (or a --sheet)";
+            }
+    if (!video && (o.from_set || o.to_set)) return "--from and --to go with --video or --hashes";
+    if (video && (!o.frames.empty() || !o.sheet.empty())) return "--video and --hashes go alone";
+    if (video && o.video.from >= o.video.to) return "--from must be before --to";
+    if (!o.sheet.empty() && o.frames.empty()) return "--sheet needs at least one --time";
+    if (o.frames.empty() && !video) return "nothing to render";
+    return "";
 }
 
 static void render(double time) {
@@ -139,13 +148,13 @@ static FILE *start_encoder(const video_request &v, pid_t *pid) {
     if (pipe(fds) != 0) return nullptr;
     std::string size = std::to_string(frame_width) + "x" + std::to_string(frame_height);
     std::string offset = std::to_string(v.from * 960.0 / 139.0);
-    bool music = access("tarsipel.mp3", R_OK) == 0;
+    bool music = access(music_file_name, R_OK) == 0;
     std::vector<std::string> args = {"ffmpeg", "-loglevel", "error", "-y", "-f", "rawvideo",
                                      "-pix_fmt", "rgb24", "-s", size, "-r", "60", "-i", "-"};
-    if (music) args.insert(args.end(), {"-ss", offset, "-i", "tarsipel.mp3", "-map", "0:v", "-map", "1:a",
+    if (music) args.insert(args.end(), {"-ss", offset, "-i", music_file_name, "-map", "0:v", "-map", "1:a",
                                         "-c:a", "aac", "-b:a", "192k", "-shortest"});
     args.insert(args.end(), {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-crf", "18", "--", v.out});
-    if (!music) fprintf(stderr, "demo-render: no tarsipel.mp3 here: the video has no sound\n");
+    if (!music) fprintf(stderr, "demo-render: no %s: the video has no sound\n", music_file_name);
     std::vector<char *> argv;
     for (std::string &a : args) argv.push_back(&a[0]);
     argv.push_back(nullptr);
@@ -163,6 +172,25 @@ static FILE *start_encoder(const video_request &v, pid_t *pid) {
     return fdopen(fds[1], "wb");
 }
 
+// Progress of --video and --hashes on stderr, once a second of work and at the last frame:
+// frames done, frames per second so far and the time left at that rate.
+struct progress { int total; int64_t start, last; };
+
+static progress start_progress(int total) {
+    int64_t now = read_counter();
+    return {total, now, now};
+}
+
+static void report_progress(progress &p, int done, double time) {
+    int64_t now = read_counter();
+    if (now - p.last < 1000000000 && done < p.total) return;
+    p.last = now;
+    double seconds = (now - p.start) / 1e9, fps = seconds > 0 ? done / seconds : 0;
+    int left = fps > 0 ? (int)std::lround((p.total - done) / fps) : 0;
+    fprintf(stderr, "demo-render: frame %d/%d (time %.2f), %.1f fps, %d:%02d left\n", done, p.total, time, fps,
+            left / 60, left % 60);
+}
+
 static uint64_t fnv1a(const unsigned char *p, size_t n) {
     uint64_t h = 14695981039346656037ull;
     for (size_t i = 0; i < n; i++) h = (h ^ p[i]) * 1099511628211ull;
@@ -174,13 +202,13 @@ static int render_hashes(const video_request &v) {
     if (!out) return fprintf(stderr, "demo-render: cannot write %s: %s\n", v.out.c_str(), strerror(errno)), 1;
     warm_up_to(v.from);
     int frames = (int)std::floor((v.to - v.from) / frame_step) + 1;
+    progress shown = start_progress(frames);
     for (int f = 0; f < frames; f++) {
         double time = v.from + f * frame_step;
         render(time);
         read_frame(rgb_frame);
         fprintf(out, "%.6f %016llx\n", time, (unsigned long long)fnv1a(rgb_frame, sizeof rgb_frame));
-        if (f % 600 == 0 || f == frames - 1)
-            fprintf(stderr, "demo-render: frame %d/%d (time %.2f)\n", f + 1, frames, time);
+        report_progress(shown, f + 1, time);
     }
     if (fclose(out) != 0) return fprintf(stderr, "demo-render: cannot write %s: %s\n", v.out.c_str(), strerror(errno)), 1;
     return 0;
@@ -197,13 +225,13 @@ static int render_video(const video_request &v) {
     }
     warm_up_to(v.from);
     int frames = (int)std::floor((v.to - v.from) / frame_step) + 1;
+    progress shown = start_progress(frames);
     bool ok = true;
     for (int f = 0; f < frames && ok; f++) {
         render(v.from + f * frame_step);
         read_frame(rgb_frame);
         ok = fwrite(rgb_frame, sizeof rgb_frame, 1, pipe) == 1;
-        if (f % 600 == 0 || f == frames - 1)
-            fprintf(stderr, "demo-render: frame %d/%d (time %.2f)\n", f + 1, frames, v.from + f * frame_step);
+        report_progress(shown, f + 1, v.from + f * frame_step);
     }
     ok = fclose(pipe) == 0 && ok;
     int status = 0;
@@ -235,12 +263,18 @@ static void add_to_sheet(image &sheet, mask &labels, int index, double time) {
 }
 
 int main(int argc, char **argv) {
-    options o = parse_args(argc, argv);
-    int glut_argc = 1;
-    keep_large_blocks_in_heap();
-    start_picture_decoding();  // while the window opens
-    open_render_window(&glut_argc, argv, "demo-render");
-    load_assets();
+    options o;
+    program_spec program = render_program(&o);
+    int status = read_command_line(program, argc, argv, [&o] { return check_options(o); });
+    if (status >= 0) return status;
+    if (!o.video.out.empty() && !writable(o.video.out)) return 1;
+    if (!o.sheet.empty() && !writable(o.sheet)) return 1;
+    for (const request &r : o.frames)
+        if (!r.out.empty() && !writable(r.out)) return 1;
+    std::stable_sort(o.frames.begin(), o.frames.end(),
+                     [](const request &a, const request &b) { return a.time < b.time; });
+    status = start_program(program.name, &argc, argv, tool_window, frame_width, frame_height);
+    if (status >= 0) return status;
     if (!o.video.out.empty()) return render_video(o.video);
 
     int count = (int)o.frames.size(), rows = (count + sheet_columns - 1) / sheet_columns;

@@ -4,6 +4,7 @@
 #include "shell/clock.h"
 #include "shell/display.h"
 #include "shell/gl.h"
+#include "shell/run_files.h"
 #include "shell/timeline.h"
 #include <GL/glext.h>
 #include <cstdlib>
@@ -88,7 +89,7 @@ static GLuint fill_texture() {
     static GLuint texture;
     if (texture) return texture;
     int w, h;
-    unsigned char *img = load_jpeg("data/blueenvi.jpg", &w, &h);
+    unsigned char *img = load_jpeg(run_file("data/blueenvi.jpg").c_str(), &w, &h);
     glGenTextures(1, &texture);
     if (img) upload_texture(texture, img, w, h, GL_RGB, GL_REPEAT);
     else upload_texture(texture, rgb_scratch, 256, 256, GL_RGB, GL_REPEAT);

@@ -7,7 +7,6 @@
 
 static const int width = 1600, height = 600;
 static const int left = 64, right = 16, top = 56, bottom = 44;
-static const float show_end = 54.5f;
 
 static void fill_rect(image &img, int x0, int y0, int x1, int y1, rgb c) {
     for (int y = std::max(0, y0); y < std::min(img.height, y1); y++)
@@ -21,7 +20,7 @@ static void dashed_row(image &img, int y, int dash, rgb c) {
 }
 
 bool write_frame_plot(const char *path, const std::vector<frame_sample> &frames,
-                      const std::vector<scene_start> &starts, const char *title) {
+                      const std::vector<scene_start> &starts, const char *title, float from, float to) {
     // The y range covers all but the rarest spikes; frames beyond it sit on the top edge.
     std::vector<float> ms;
     for (const frame_sample &f : frames) ms.push_back(f.ms);
@@ -33,7 +32,8 @@ bool write_frame_plot(const char *path, const std::vector<frame_sample> &frames,
     mask text = make_mask(width, height);
     const text_style small = {font_sans, 12, 1}, big = {font_sans_bold, 15, 1};
     int x_end = width - right, y_end = height - bottom;
-    auto px = [&](float t) { return left + (int)std::lround(t / show_end * (x_end - left)); };
+    if (!(to > from)) to = from + 0.25f;
+    auto px = [&](float t) { return left + (int)std::lround((t - from) / (to - from) * (x_end - left)); };
     auto py = [&](float v) { return y_end - (int)std::lround(std::min(v, y_max) / y_max * (y_end - top)); };
     fill_rect(img, left, top, x_end, y_end, {0.11f, 0.11f, 0.12f});
 
@@ -57,12 +57,14 @@ bool write_frame_plot(const char *path, const std::vector<frame_sample> &frames,
     dashed_row(img, py(1000 / 30.0f), 6, {0.9f, 0.6f, 0.2f});
     draw_text(text, small, "16.7 ms", x_end - 52.0f, py(1000 / 60.0f) - 4.0f);
     draw_text(text, small, "33.3 ms", x_end - 52.0f, py(1000 / 30.0f) - 4.0f);
-    // Pattern ticks along the bottom.
-    for (int t = 0; t <= 54; t += 2) {
-        fill_rect(img, px((float)t), y_end, px((float)t) + 1, y_end + 5, {0.5f, 0.5f, 0.55f});
-        char label[8];
-        snprintf(label, sizeof label, "%d", t);
-        draw_text(text, small, label, px((float)t) - text_width(small, label) / 2, y_end + 18.0f);
+    // Pattern ticks along the bottom, at most about 28 of them: every 2 patterns over the show.
+    float step = 2;
+    while (step > 0.125f && (to - from) / (step / 2) <= 28) step /= 2;
+    for (float t = std::ceil(from / step) * step; t <= to + 1e-4f; t += step) {
+        fill_rect(img, px(t), y_end, px(t) + 1, y_end + 5, {0.5f, 0.5f, 0.55f});
+        char label[16];
+        snprintf(label, sizeof label, "%g", t);
+        draw_text(text, small, label, px(t) - text_width(small, label) / 2, y_end + 18.0f);
     }
 
     for (const frame_sample &f : frames) {

@@ -1,50 +1,16 @@
 // scene-bench: the frame time of every scene, measured the way the demo runs it, beside its
 // floor: what this machine takes to fill as many fragments with the plainest drawing.
 //
-//   scene-bench [--scene N] [--stride K] [--size WxH] [--plot FILE.png] [--table FILE]
-//
 // Start-up runs as in the demo (window, meshes, plasma tables, textures, then the warm-up
 // the demo does in its two-second pause) and its breakdown is printed first. Then the show
 // plays at 60 fps timestamps through the demo's frame function (draw into the 640 x 480
-// frame, scale it into the window, swap, finish). Per scene:
-//   first_ms    the scene's first frame (for scene 1, the first frame of the show)
-//   median_ms, p99_ms, worst_ms   of its other timed frames
-//   fragments   fragments per frame (median; M = millions, screens = in 640 x 480 layers),
-//               counted by an occlusion query (GL_SAMPLES_PASSED) around the drawing on every
-//               fourth frame, which is then not timed. It counts every fragment that passes
-//               the depth test (all of them where the test is off); it leaves out fragments
-//               the depth test rejects, clears, frame-buffer copies into textures, read-backs,
-//               texture uploads and the scaling into the window.
-//   floor_ms    a frame's floor: the empty frame (a clear, the scaling into the window, the
-//               swap) plus the time plain full-screen textured additive quads take to fill its
-//               fragments, both timed in the same run between the scene's own frames; the
-//               median over the scene's frames
-//   ratio       each frame's time over its own floor (from the count a few frames before it),
-//               their median; where the fragments hardly change, the median over the floor
-//   triangles   triangles sent per frame (median, counted by GL_PRIMITIVES_GENERATED in the
-//               same frames as the fragments; culled and clipped ones too, so where much is
-//               culled, px_tri is low and the floor below high)
-//   px_tri      fragments per triangle
-//   size_floor, size_ratio   the floor with the fragments in triangles of px_tri pixels: a
-//               mesh's fragments cost more than a full-screen quad's (part-covered pixel
-//               blocks along every edge are shaded whole), measured on grids of the plain
-//               quad cut into triangles of four sizes (printed after the table) and
-//               interpolated; the median of each frame's time over that floor
-//   cpu_ms, cpu_floor, cpu_ratio   the same in CPU time of the whole process (the rasterizer's
-//               threads included), which a machine busy with other work disturbs far less
-// and over all timed frames (the whole show without --scene): their median and how many took
-// over 16.7 ms (a missed 60 Hz refresh) and over 33 ms (two missed).
-// --scene N measures only the frames that draw scene N (1 to 18); --stride K draws and measures
-// only every K-th frame of the run, a quick pass over the show (effects that carry state from
-// frame to frame then take K-frame steps; what a frame costs hardly depends on that); --size WxH opens
-// a window of that size (the Xvfb screen must hold it), into which the frame is scaled as on a
-// full screen; --plot writes the frame-time picture; --table writes the scenes' markdown
-// table into FILE, between its two marker lines if it has them, else as the whole file.
-// A frame that leaves a GL error is reported with its time and scene, and the run then ends
-// with status 1, so a run over the whole show is also a check that no frame errs.
-#include "assets/picture_decoding.h"
+// frame, scale it into the window, swap, finish). The options and every column of the table
+// are explained by the help text below (scene-bench --help). A frame that leaves a GL error is
+// reported with its time and scene, and the run then ends with status 1, so a run over the
+// whole show is also a check that no frame errs.
 #include "scenes/scenes.h"
 #include "shell/clock.h"
+#include "shell/command_line.h"
 #include "shell/display.h"
 #include "shell/startup.h"
 #include "shell/timeline.h"
@@ -64,6 +30,38 @@
 static const scene_entry scenes[18] = {scene_01, scene_02, scene_03, scene_04, scene_05, scene_06,
                                        scene_07, scene_08, scene_09, scene_10, scene_11, scene_12,
                                        scene_13, scene_14, scene_15, scene_16, scene_17, scene_18};
+static const char *const columns_text =
+    "Columns, per scene:\n"
+    "  frames       frames drawn of the scene\n"
+    "  first_ms     the scene's first frame (for scene 1, the first frame of the show)\n"
+    "  median_ms, p99_ms, worst_ms   of its other timed frames; fps is 1000 / median_ms\n"
+    "  fragments    fragments per frame (median; M = millions), counted by an occlusion query\n"
+    "               (GL_SAMPLES_PASSED) around the drawing on every fourth frame, which is then\n"
+    "               not timed: every fragment that passes the depth test (all where the test is\n"
+    "               off); not those the depth test rejects, clears, frame-buffer copies into\n"
+    "               textures, read-backs, texture uploads or the scaling into the window\n"
+    "  screens      the fragments in 640 x 480 layers\n"
+    "  floor_ms     a frame's floor: the empty frame (a clear, the scaling into the window, the\n"
+    "               swap) plus the time plain full-screen textured additive quads take to fill\n"
+    "               its fragments, both timed in the same run between the scene's own frames;\n"
+    "               the median over the scene's frames\n"
+    "  ratio        each frame's time over its own floor (from the count a few frames before\n"
+    "               it), their median\n"
+    "  cpu_ms, cpu_floor, cpu_ratio   the same in CPU time of the whole process (the\n"
+    "               rasterizer's threads included), which other work on the machine disturbs\n"
+    "               far less\n"
+    "  triangles    triangles sent per frame (median, k = thousands; GL_PRIMITIVES_GENERATED in\n"
+    "               the same frames as the fragments, culled and clipped ones too)\n"
+    "  px_tri       fragments per triangle\n"
+    "  size_floor, size_ratio   the floor with the fragments in triangles of px_tri pixels (a\n"
+    "               mesh's fragments cost more than a full-screen quad's: part-covered pixel\n"
+    "               blocks along every edge are shaded whole), from grids of the plain quad cut\n"
+    "               into triangles of four sizes (printed after the table), interpolated; the\n"
+    "               median of each frame's time over that floor\n"
+    "A '-' is a figure that was not measured: a scene with no counted frame or no floor frame\n"
+    "timed among its own (a short scene, a long stride).\n"
+    "Then over all timed frames: their median and how many took over 16.7 ms (a missed 60 Hz\n"
+    "refresh) and over 33 ms (two missed).\n";
 static const char *const table_begin = "<!-- scene-bench table -->";
 static const char *const table_end = "<!-- end of scene-bench table -->";
 
@@ -159,9 +157,11 @@ struct scene_row {
     size_t frames;
     double first, median, p99, worst, fragments, cpu, triangles;
     frame_cost floor;                     // medians of the frames' own floors
+    // The fragments, the triangles and every floor and ratio are NAN where not measured.
     double size_floor;
     double ratio, cpu_ratio, size_ratio;  // medians of the frames' own ratios
-    double pixels_per_triangle() const { return triangles > 0 ? fragments / triangles : 0; }
+    // NAN where not measured.
+    double pixels_per_triangle() const { return triangles > 0 ? fragments / triangles : NAN; }
 };
 
 // Each timed frame is set against the floor of its own fragments (counted on a frame at most
@@ -179,9 +179,12 @@ static std::vector<scene_row> summarise(const scene_times times[18], const scene
         std::sort(t.begin(), t.end());
         size_t n = t.size();
         double fragments = median(s.fragments), triangles = median(s.triangles);
-        scene_row row = {i + 1, n + 1, s.first.ms, t[n / 2], t[n * 99 / 100], t.back(), fragments,
-                         median(s.cpu_ms), triangles, {0, 0}, 0, 0, 0, 0};
-        if (s.fragments.empty()) {  // no frame of it was counted (a short scene, a long stride)
+        scene_row row = {i + 1, n + 1, s.first.ms, t[n / 2], t[n * 99 / 100], t.back(),
+                         s.fragments.empty() ? NAN : fragments, median(s.cpu_ms),
+                         s.triangles.empty() ? NAN : triangles, {NAN, NAN}, NAN, NAN, NAN, NAN};
+        // No frame of it was counted, or no floor frame timed among its own (a short scene, a
+        // long stride): its floors and ratios are not measured.
+        if (s.fragments.empty() || s.empty.empty() || s.fill.empty()) {
             rows.push_back(row);
             continue;
         }
@@ -199,11 +202,19 @@ static std::vector<scene_row> summarise(const scene_times times[18], const scene
             }
         }
         row.floor = {median(floors), median(cpu_floors)};
-        row.size_floor = median(size_floors);
-        row.ratio = median(ratios), row.cpu_ratio = median(cpu_ratios), row.size_ratio = median(size_ratios);
+        if (!size_floors.empty()) row.size_floor = median(size_floors), row.size_ratio = median(size_ratios);
+        row.ratio = median(ratios), row.cpu_ratio = median(cpu_ratios);
         rows.push_back(row);
     }
     return rows;
+}
+
+// A figure of the table, or "-" where it was not measured.
+static std::string figure(double value, const char *format) {
+    if (!std::isfinite(value)) return "-";
+    char text[32];
+    snprintf(text, sizeof text, format, value);
+    return text;
 }
 
 static std::string markdown_table(const std::vector<scene_row> &rows, const char *setting) {
@@ -213,9 +224,11 @@ static std::string markdown_table(const std::vector<scene_row> &rows, const char
            "CPU / CPU floor | pixels / triangle | floor at that size ms | median / that floor |\n"
            "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const scene_row &r : rows) {
-        snprintf(line, sizeof line, "| %d | %.1f | %.1f | %.2f M | %.1f | %.2f | %.2f | %.0f | %.1f | %.2f |\n",
-                 r.scene, r.median, r.worst, r.fragments / 1e6, r.floor.ms, r.ratio, r.cpu_ratio,
-                 r.pixels_per_triangle(), r.size_floor, r.size_ratio);
+        snprintf(line, sizeof line, "| %d | %.1f | %.1f | %s | %s | %s | %s | %s | %s | %s |\n", r.scene,
+                 r.median, r.worst, figure(r.fragments / 1e6, "%.2f M").c_str(), figure(r.floor.ms, "%.1f").c_str(),
+                 figure(r.ratio, "%.2f").c_str(), figure(r.cpu_ratio, "%.2f").c_str(),
+                 figure(r.pixels_per_triangle(), "%.0f").c_str(), figure(r.size_floor, "%.1f").c_str(),
+                 figure(r.size_ratio, "%.2f").c_str());
         out << line;
     }
     out << "\n" << setting << "\n";
@@ -238,45 +251,56 @@ static bool write_table(const char *path, const std::string &table) {
     return (bool)file.flush();
 }
 
-static bool parse_size(const char *text, int *w, int *h) {
-    char tail;
-    return sscanf(text, "%dx%d%c", w, h, &tail) == 2 && *w >= 64 && *h >= 48 && *w <= 8192 && *h <= 8192;
+struct bench_options {
+    int only = 0, stride = 1, width = frame_width, height = frame_height;
+    std::string plot, table;
+};
+
+static program_spec bench_program(bench_options *o) {
+    program_spec p = {"scene-bench", "[--scene N] [--stride K] [--size WxH] [--plot FILE.png] [--table FILE]\n",
+                      "Times every scene of the show as the demo draws it, beside its floor: what this machine\n"
+                      "takes to fill as many fragments with the plainest drawing. Prints the start-up\n"
+                      "breakdown, then one row per scene. Needs an X display (xvfb-run works).\n",
+                      {}};
+    p.options = {
+        {"--scene", "N", "only the frames that draw scene N (1 to 18)",
+         [o](const char *v) { return take_int(v, 1, 18, &o->only); }},
+        {"--stride", "K", "only every K-th frame of the 60 fps run: a quick pass over the show (effects\n"
+                          "that carry state then take K-frame steps)",
+         [o](const char *v) { return take_int(v, 1, 100000, &o->stride); }},
+        {"--size", "WxH", "a window of that size (the X screen must hold it), into which the frame is\n"
+                          "scaled as on a full screen (640x480)",
+         [o](const char *v) { return take_size(v, 64, 48, 8192, &o->width, &o->height); }},
+        {"--plot", "FILE.png", "writes the frame-time picture: every timed frame over demo time, over the\n"
+                               "whole show or the scene of --scene",
+         [o](const char *v) { return take_file(v, &o->plot); }},
+        {"--table", "FILE", "writes the scenes' markdown table into FILE, between its two marker lines\n"
+                            "if it has them, else as the whole file",
+         [o](const char *v) { return take_file(v, &o->table); }},
+    };
+    p.more = columns_text;
+    return p;
 }
 
 int main(int argc, char **argv) {
-    int only = 0, stride = 1, width = frame_width, height = frame_height;
-    const char *plot = nullptr, *table = nullptr;
-    for (int i = 1; i < argc; i++) {
-        bool value = i + 1 < argc;
-        if (!strcmp(argv[i], "--scene") && value) only = atoi(argv[++i]);
-        else if (!strcmp(argv[i], "--stride") && value) stride = atoi(argv[++i]);
-        else if (!strcmp(argv[i], "--size") && value && parse_size(argv[i + 1], &width, &height)) i++;
-        else if (!strcmp(argv[i], "--plot") && value) plot = argv[++i];
-        else if (!strcmp(argv[i], "--table") && value) table = argv[++i];
-        else
-            return fprintf(stderr, "usage: scene-bench [--scene N] [--stride K] [--size WxH] "
-                                   "[--plot FILE.png] [--table FILE]\n"), 2;
-    }
-    if (only < 0 || only > 18 || stride < 1)
-        return fprintf(stderr, "scene-bench: --scene takes 1 to 18, --stride 1 or more\n"), 2;
+    bench_options o;
+    program_spec program = bench_program(&o);
+    int status = read_command_line(program, argc, argv);
+    if (status >= 0) return status;
+    const int only = o.only, stride = o.stride, width = o.width, height = o.height;
 
     double load_before = load_average();
+    status = start_program(program.name, &argc, argv, tool_window, width, height);
+    if (status >= 0) return status;
     int64_t start = read_counter();
-    int glut_argc = 1;
-    keep_large_blocks_in_heap();
-    start_picture_decoding();  // as the demo does, while the window opens
-    open_render_window(&glut_argc, argv, "scene-bench", width, height);
-    double window_ms = ms_since(start);
-    load_assets();
-    start = read_counter();
     warm_show_start();
     double warm_ms = ms_since(start);
     start = read_counter();
     fault_in_heap(show_heap_reserve);  // as the demo does in its pause
     double heap_ms = ms_since(start);
     printf("start-up: window %.1f ms, meshes %.1f ms, plasma tables %.1f ms, textures %.1f ms; "
-           "total %.1f ms\n", window_ms, asset_times.meshes, asset_times.plasma_tables,
-           asset_times.textures, window_ms + asset_times.meshes + asset_times.plasma_tables + asset_times.textures);
+           "total %.1f ms\n", asset_times.window, asset_times.meshes, asset_times.plasma_tables,
+           asset_times.textures, asset_times.window + asset_times.meshes + asset_times.plasma_tables + asset_times.textures);
     printf("in the two-second pause: warm-up of the show's first frames %.1f ms, heap faulted in %.1f ms\n",
            warm_ms, heap_ms);
     if (!queries_available()) return fprintf(stderr, "scene-bench: no occlusion queries\n"), 1;
@@ -286,12 +310,14 @@ int main(int argc, char **argv) {
     std::vector<frame_sample> samples;
     std::vector<scene_start> starts;
     int last = -2, drawn = 0, failed = 0;
+    float last_time = 0;  // of the last frame drawn
     for (int f = 0; f <= frames; f += stride) {
         float time = (float)(f * show_frame_step);
         int scene = scene_of(time);
         if (only && scene != only - 1) continue;
         bool first = scene != last;
         last = scene;
+        last_time = time;
         unsigned error = 0;
         if (scene < 0) {
             error = time_frame(time).error;
@@ -340,11 +366,14 @@ int main(int argc, char **argv) {
     printf("scene  frames  first_ms  median_ms  p99_ms  worst_ms  fps    fragments  screens  "
            "floor_ms  ratio  cpu_ms  cpu_floor  cpu_ratio  triangles  px_tri  size_floor  size_ratio\n");
     for (const scene_row &r : rows)
-        printf("%5d  %6zu  %8.2f  %9.2f  %6.2f  %8.2f  %5.1f  %8.2fM  %7.2f  %8.2f  %5.2f  %6.2f  %9.2f  "
-               "%9.2f  %8.1fk  %6.0f  %10.2f  %10.2f\n", r.scene, r.frames, r.first, r.median, r.p99, r.worst, 1000 / r.median,
-               r.fragments / 1e6, r.fragments / ((double)frame_width * frame_height), r.floor.ms, r.ratio,
-               r.cpu, r.floor.cpu_ms, r.cpu_ratio, r.triangles / 1e3, r.pixels_per_triangle(),
-               r.size_floor, r.size_ratio);
+        printf("%5d  %6zu  %8.2f  %9.2f  %6.2f  %8.2f  %5.1f  %9s  %7s  %8s  %5s  %6.2f  %9s  %9s  %9s  %6s  %10s  "
+               "%10s\n", r.scene, r.frames, r.first, r.median, r.p99, r.worst, 1000 / r.median,
+               figure(r.fragments / 1e6, "%.2fM").c_str(),
+               figure(r.fragments / ((double)frame_width * frame_height), "%.2f").c_str(),
+               figure(r.floor.ms, "%.2f").c_str(), figure(r.ratio, "%.2f").c_str(), r.cpu,
+               figure(r.floor.cpu_ms, "%.2f").c_str(), figure(r.cpu_ratio, "%.2f").c_str(),
+               figure(r.triangles / 1e3, "%.1fk").c_str(), figure(r.pixels_per_triangle(), "%.0f").c_str(),
+               figure(r.size_floor, "%.2f").c_str(), figure(r.size_ratio, "%.2f").c_str());
     floor_line line = floor_line_of(all);
     printf("floor: empty frame %.2f ms (CPU %.2f ms), a screen of plain textured additive fragments "
            "%.2f ms (CPU %.2f ms)\n", line.empty.ms, line.empty.cpu_ms, line.per_screen.ms, line.per_screen.cpu_ms);
@@ -364,10 +393,13 @@ int main(int argc, char **argv) {
     char setting[400];
     snprintf(setting, sizeof setting, "Window %dx%d, stride %d; load average %.1f to %.1f during the run. "
              "All timed frames: %s.", width, height, stride, load_before, load_after, show);
-    if (plot && !write_frame_plot(plot, samples, starts, setting))
-        return fprintf(stderr, "scene-bench: cannot write %s\n", plot), 1;
-    if (table && !write_table(table, markdown_table(rows, setting)))
-        return fprintf(stderr, "scene-bench: cannot write %s\n", table), 1;
+    // The plot spans the show, or with --scene that scene's frames.
+    float span_from = 0, span_to = 54.5f;
+    if (only && !starts.empty()) span_from = starts.front().time, span_to = last_time;
+    if (!o.plot.empty() && !write_frame_plot(o.plot.c_str(), samples, starts, setting, span_from, span_to))
+        return fprintf(stderr, "scene-bench: cannot write %s\n", o.plot.c_str()), 1;
+    if (!o.table.empty() && !write_table(o.table.c_str(), markdown_table(rows, setting)))
+        return fprintf(stderr, "scene-bench: cannot write %s\n", o.table.c_str()), 1;
     if (failed) fprintf(stderr, "scene-bench: %d frames left a GL error\n", failed);
     return failed ? 1 : 0;
 }

@@ -1,0 +1,60 @@
+# The show installed as a user installs it: cmake --install into a scratch prefix, then the
+# installed program run from another folder finds its files by its own location, plays to
+# the end and writes nothing into what was installed; with a picture gone it names the path
+# it looked at; copied where nothing is installed beside it, it says where it looked.
+# Usage: install_run.sh BUILD_DIR VERSION
+set -u
+build=$1 version=$2
+. "$(dirname "$0")/xvfb.sh"
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+prefix=$dir/prefix
+
+cmake --install "$build" --prefix "$prefix" >"$dir/install.txt" 2>&1 || fail "install: $(cat "$dir/install.txt")"
+for f in bin/tarsipel share/tarsipel/tarsipel.mp3 share/applications/tarsipel.desktop \
+         share/icons/hicolor/48x48/apps/tarsipel.png share/icons/hicolor/256x256/apps/tarsipel.png \
+         share/man/man1/tarsipel.1.gz share/doc/tarsipel/README.md share/doc/tarsipel/LICENSE \
+         share/doc/tarsipel/copyright; do
+  [ -s "$prefix/$f" ] || fail "not installed: $f"
+done
+[ "$(ls "$prefix/share/tarsipel/data/"*.jpg | wc -l)" = 28 ] || fail "not 28 pictures installed"
+[ -x "$prefix/bin/tarsipel" ] || fail "bin/tarsipel is not executable"
+# Every file it installed is in the prefix.
+outside=$(grep -v "^$prefix/" "$build/install_manifest.txt")
+[ -z "$outside" ] || fail "installed outside the prefix: $outside"
+[ "$("$prefix/bin/tarsipel" --version)" = "tarsipel (tarsipel) $version" ] || fail "--version: $("$prefix/bin/tarsipel" --version)"
+
+start_xvfb 640x480
+trap 'kill $xvfb_pid 2>/dev/null; rm -rf "$dir"' EXIT
+mkdir "$dir/elsewhere"
+cd "$dir/elsewhere"
+touch "$dir/before"
+sleep 1  # file times: anything written below is newer than the mark
+
+# From a folder with neither data/ nor the music: the installed files, to the end at 54.5.
+run() { SDL_AUDIODRIVER=no-such-driver timeout 100 "$prefix/bin/tarsipel" --start 54.3 --mute --window >"$dir/out.txt" 2>"$dir/err.txt"; }
+run
+status=$?
+[ $status = 0 ] || fail "installed: status $status: $(cat "$dir/out.txt" "$dir/err.txt")"
+[ ! -s "$dir/out.txt" ] && [ ! -s "$dir/err.txt" ] || fail "installed: printed $(cat "$dir/out.txt" "$dir/err.txt")"
+written=$(find "$prefix" "$dir/elsewhere" -newer "$dir/before")
+[ -z "$written" ] || fail "written at run time: $written"
+
+# One picture gone: its message names the path looked at, and the show still plays.
+rm "$prefix/share/tarsipel/data/qe2rin.jpg"
+run
+status=$?
+[ $status = 0 ] || fail "picture gone: status $status: $(cat "$dir/err.txt")"
+[ "$(cat "$dir/err.txt")" = "can't open $prefix/share/tarsipel/data/qe2rin.jpg" ] ||
+  fail "picture gone: said '$(cat "$dir/err.txt")'"
+
+# Not installed: the program alone, nothing beside it and nothing here.
+mkdir -p "$dir/alone/bin"
+cp "$prefix/bin/tarsipel" "$dir/alone/bin/"
+SDL_AUDIODRIVER=no-such-driver timeout 100 "$dir/alone/bin/tarsipel" --mute --window >"$dir/out.txt" 2>"$dir/err.txt"
+status=$?
+[ $status = 1 ] || fail "not installed: status $status"
+[ ! -s "$dir/out.txt" ] || fail "not installed: stdout $(cat "$dir/out.txt")"
+[ "$(cat "$dir/err.txt")" = "tarsipel: no data/ or tarsipel.mp3 in the working directory $dir/elsewhere, nor installed in $dir/alone/share/tarsipel/: run it from its build folder, or install it" ] ||
+  fail "not installed: said '$(cat "$dir/err.txt")'"
+echo "installed into $prefix, ran from elsewhere, named a missing picture, said where it looked when alone"

@@ -1,0 +1,98 @@
+# The command lines of the demo, demo-render and scene-bench, read by one reader: --help on
+# stdout with status 0, --version, and every bad value refused in one line on stderr with
+# status 2 (a file that cannot be written: 1) before any window opens; without a display each
+# says so in one line. Runs with no display and no sound driver: opening either fails loudly.
+# Usage: programs_cli.sh DEMO DEMO_RENDER SCENE_BENCH VERSION (from the build folder)
+set -u
+demo=$1 render=$2 bench=$3 version=$4
+. "$(dirname "$0")/xvfb.sh"
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+
+failed=0
+# Each row: program | arguments | status | stream (out or err) | text the stream must hold.
+# A refusal on err must be one line and leave stdout empty.
+while IFS='|' read -r program args want stream text; do
+  [ -z "$program" ] && continue
+  case $program in demo) path=$demo ;; demo-render) path=$render ;; scene-bench) path=$bench ;; esac
+  args=${args//@/$dir}
+  eval "set -- $args"
+  env -u DISPLAY SDL_AUDIODRIVER=no-such-driver timeout 20 "$path" "$@" >"$dir/out.txt" 2>"$dir/err.txt"
+  status=$?
+  problem=
+  [ "$status" = "$want" ] || problem="status $status"
+  grep -qF -- "$text" "$dir/$stream.txt" || problem="$problem, no '$text' on std$stream"
+  if [ "$stream" = err ]; then
+    [ "$(wc -l <"$dir/err.txt")" = 1 ] || problem="$problem, not one line"
+    [ ! -s "$dir/out.txt" ] || problem="$problem, stdout not empty"
+  else
+    [ ! -s "$dir/err.txt" ] || problem="$problem, stderr not empty"
+  fi
+  if [ -n "$problem" ]; then
+    echo "FAIL: $program $args: $problem: $(cat "$dir/out.txt" "$dir/err.txt")"
+    failed=1
+  fi
+done <<EOF
+demo|--help|0|out|Usage: demo [--window [WxH]]
+demo|--mute --help --bogus|0|out|  --start T
+demo|--version|0|out|demo (tarsipel) $version
+demo|--bogus|2|err|unknown option --bogus
+demo|--window 800x600 --start 60|2|err|bad value for --start: '60'
+demo|--window 0x600|2|err|'0x600'
+demo|--start|2|err|--start needs a value
+demo|-display :0 --mute --extra|2|err|unknown option --extra
+demo|--mute=yes|2|err|--mute takes no value
+demo|--help=me|2|err|--help takes no value
+demo|--mute|1|err|demo: no display found
+demo-render|--help|0|out|Usage: demo-render --time T --out FILE.png
+demo-render|--help|0|out|  --hashes FILE.txt
+demo-render|--version|0|out|demo-render (tarsipel) $version
+demo-render|--time 54.6 --out @/x.png|2|err|bad value for --time: '54.6'
+demo-render|--time -0.1 --out @/x.png|2|err|'-0.1'
+demo-render|--time abc --out @/x.png|2|err|'abc' (a time in patterns, 0 to 54.5)
+demo-render|--time nan --out @/x.png|2|err|'nan'
+demo-render|--time 0x10 --out @/x.png|2|err|'0x10'
+demo-render|--time inf --out @/x.png|2|err|'inf'
+demo-render|--time 1|2|err|--time 1 without --out
+demo-render|--time|2|err|--time needs a value
+demo-render|--out @/x.png|2|err|a --time must come before it
+demo-render|--time 1 --out ''|2|err|bad value for --out: ''
+demo-render|--video ''|2|err|bad value for --video: ''
+demo-render|--sheet '' --time 1|2|err|bad value for --sheet: ''
+demo-render||2|err|nothing to render
+demo-render|--time 1 --out /nonexistent-folder/x.png|1|err|cannot write /nonexistent-folder/x.png
+demo-render|--frames 3|2|err|unknown option --frames
+demo-render|--time 1 frame.png|2|err|unexpected argument frame.png
+demo-render|--video @/v.mp4 --time 1 --out @/x.png|2|err|--video and --hashes go alone
+demo-render|--from 1 --to 2|2|err|--from and --to go with --video
+demo-render|--hashes @/h.txt --video x.mp4|2|err|one --video or --hashes at a time
+demo-render|--video @/v.mp4 --from 2 --to 1|2|err|--from must be before --to
+demo-render|--video /nonexistent-folder/v.mp4|1|err|cannot write /nonexistent-folder/v.mp4
+demo-render|--sheet @/s.png|2|err|--sheet needs at least one --time
+demo-render|--sheet @/s.png --video @/v.mp4|2|err|--video and --hashes go alone
+demo-render|--time 1 --out @/x.png|1|err|demo-render: no display found
+scene-bench|--help|0|out|Usage: scene-bench [--scene N]
+scene-bench|--version|0|out|scene-bench (tarsipel) $version
+scene-bench|--scene 0|2|err|bad value for --scene: '0' (a whole number, 1 to 18)
+scene-bench|--scene 19|2|err|'19'
+scene-bench|--scene abc|2|err|'abc'
+scene-bench|--scene -3|2|err|'-3'
+scene-bench|--stride 2x|2|err|bad value for --stride: '2x'
+scene-bench|--stride 0|2|err|'0'
+scene-bench|--stride 99999999999|2|err|'99999999999'
+scene-bench|--size 640|2|err|bad value for --size: '640'
+scene-bench|--size 32x32|2|err|'32x32'
+scene-bench|--plot|2|err|--plot needs a value
+scene-bench|--table=|2|err|bad value for --table: ''
+scene-bench|--scenes 3|2|err|unknown option --scenes
+scene-bench|--stride 16|1|err|scene-bench: no display found
+EOF
+
+# scene-bench's help explains every column its table prints.
+env -u DISPLAY "$bench" --help >"$dir/help.txt"
+for column in frames first_ms median_ms p99_ms worst_ms fps fragments screens floor_ms ratio cpu_ms \
+              cpu_floor cpu_ratio triangles px_tri size_floor size_ratio; do
+  grep -qw -- "$column" "$dir/help.txt" || { echo "FAIL: scene-bench --help does not explain $column"; failed=1; }
+done
+[ $failed = 0 ] || exit 1
+echo "help, version, bad values and no display: as they should be for all three programs"
