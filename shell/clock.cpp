@@ -1,4 +1,5 @@
 #include "shell/clock.h"
+#include "shell/show.h"
 #include <cmath>
 #include <ctime>
 
@@ -19,10 +20,10 @@ void start_clock() {
 
 void start_clock_at(double time) {
     start_clock();
-    clock_start -= std::llround(time * 960.0 / 139.0 * (double)clock_frequency);
+    clock_start -= std::llround(time * pattern_seconds * (double)clock_frequency);
 }
 
 float clock_demo_time() {
     int64_t elapsed = read_counter() - clock_start;
-    return (float)((double)elapsed / (double)clock_frequency * 0.14479166666666665);
+    return (float)((double)elapsed / (double)clock_frequency * patterns_per_second);
 }

@@ -1,7 +1,6 @@
 // The window, the 640 x 480 frame the scenes draw into, and the GLUT callbacks for size and keys.
 #pragma once
-
-enum { frame_width = 640, frame_height = 480 };
+#include "shell/show.h"
 
 // Whether an X display can be opened: the one named by a "-display NAME" argument (GLUT
 // takes that option), else $DISPLAY.

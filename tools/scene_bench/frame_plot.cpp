@@ -1,4 +1,5 @@
 #include "tools/scene_bench/frame_plot.h"
+#include "shell/show.h"
 #include "tools/make_pictures/picture_kit.h"
 #include "tools/support/png_out.h"
 #include <algorithm>
@@ -7,7 +8,6 @@
 
 static const int width = 1600, height = 600;
 static const int left = 64, right = 16, top = 56, bottom = 44;
-static const float show_end = 54.5f;
 
 static void fill_rect(image &img, int x0, int y0, int x1, int y1, rgb c) {
     for (int y = std::max(0, y0); y < std::min(img.height, y1); y++)
