@@ -37,6 +37,19 @@ wait_gone() {
   return 1
 }
 
+# frames_go_on WHAT: the demo ($pid) keeps running and using processor time (half a tenth
+# of a second of it, several frames) within 10 s; else fails with WHAT.
+frames_go_on() {
+  local start now tries
+  start=$(awk '{print $14+$15}' /proc/$pid/stat 2>/dev/null) || fail "$1: the demo is gone"
+  for tries in $(seq 200); do
+    now=$(awk '{print $14+$15}' /proc/$pid/stat 2>/dev/null) || fail "$1: the demo is gone"
+    [ "$now" -ge $(( start + 5 )) ] && return
+    sleep 0.05
+  done
+  fail "$1: no frames in 10 s"
+}
+
 # picture_fills X Y W H WHAT: the picture that $probe (screen-probe) finds must lie in, and
 # fill, the widest 4:3 box of a window at X,Y of size W x H, centred (give or take the pixel
 # an odd bar leaves over); outside it (bars) all is black. The machine may be busy: the
