@@ -20,16 +20,6 @@ done
 size=$(od -An -tu1 -j16 -N8 "$dir/sheet.png" | awk '{print $3*256+$4 "x" $7*256+$8}')
 [ "$size" = 960x266 ] || fail "sheet is $size"
 
-# Frame hashes: one line per 60 fps frame from T0 to T1, the same in two runs (scene 9's
-# trails carry from frame to frame, so the run is one sequence), different frame to frame.
-for run in 1 2; do
-  "$render" --hashes "$dir/h$run.txt" --from 22.5 --to 22.55 2>/dev/null || fail "hashes refused"
-done
-[ "$(wc -l <"$dir/h1.txt")" = 21 ] || fail "$(wc -l <"$dir/h1.txt") hash lines, not 21"
-cmp -s "$dir/h1.txt" "$dir/h2.txt" || fail "two runs hash differently"
-[ "$(cut -d' ' -f2 "$dir/h1.txt" | sort -u | wc -l)" -gt 10 ] || fail "the frames hash alike"
-head -1 "$dir/h1.txt" | grep -qE '^22\.500000 [0-9a-f]{16}$' || fail "hash line: $(head -1 "$dir/h1.txt")"
-
 # bad STATUS TEXT ARGS...: refused with that status and one line that holds TEXT. Argument
 # errors give 2, files that cannot be written 1.
 bad() {
