@@ -21,21 +21,18 @@ GLuint tex_kukka_3d, tex_3dstylee, tex_loppu, tex_aeaeni;
 GLuint noise_texture, glow_texture, plasma_texture;
 unsigned char rgb_scratch[256 * 256 * 3];
 
+// The files and wraps come from picture_layouts; each row names the global that keeps one.
+static constexpr texture_file row(int i, GLuint *handle) {
+    return {picture_layouts[i].path, picture_layouts[i].clamp ? GL_CLAMP : GL_REPEAT, handle};
+}
 const texture_file texture_file_table[texture_file_count] = {
-    {"data/redenvi.jpg", GL_REPEAT, &tex_redenvi},   {"data/red2envi.jpg", GL_REPEAT, &tex_red2envi},
-    {"data/red3envi.jpg", GL_REPEAT, &tex_red3envi}, {"data/red4envi.jpg", GL_REPEAT, &tex_red4envi},
-    {"data/red5envi.jpg", GL_REPEAT, &tex_red5envi}, {"data/red6envi.jpg", GL_REPEAT, &tex_red6envi},
-    {"data/interfer.jpg", GL_REPEAT, &tex_interfer}, {"data/interfr2.jpg", GL_REPEAT, &tex_interfr2},
-    {"data/blueenvi.jpg", GL_REPEAT, &tex_blueenvi}, {"data/watenvi.jpg", GL_REPEAT, &tex_watenvi},
-    {"data/inf3envi.jpg", GL_REPEAT, &tex_inf3envi}, {"data/smoketex.jpg", GL_REPEAT, &tex_smoketex},
-    {"data/alkutxt.jpg", GL_REPEAT, &tex_alkutxt},   {"data/alkutxt2.jpg", GL_REPEAT, &tex_alkutxt2},
-    {"data/greetmap.jpg", GL_CLAMP, &tex_greetmap},  {"data/noise3.jpg", GL_REPEAT, &tex_noise3},
-    {"data/tulmix.jpg", GL_REPEAT, &tex_tulmix},     {"data/qe2rin.jpg", GL_REPEAT, &tex_qe2rin},
-    {"data/crysenvi.jpg", GL_REPEAT, &tex_crysenvi}, {"data/text1.jpg", GL_REPEAT, &tex_text1},
-    {"data/tarsvihr.jpg", GL_CLAMP, &tex_tarsvihr},  {"data/sidedude.jpg", GL_CLAMP, &tex_sidedude},
-    {"data/crossh2.jpg", GL_REPEAT, &tex_crossh2},   {"data/vepsor.jpg", GL_REPEAT, &tex_vepsor},
-    {"data/kukka_3d.jpg", GL_REPEAT, &tex_kukka_3d}, {"data/3dstylee.jpg", GL_REPEAT, &tex_3dstylee},
-    {"data/loppu.jpg", GL_REPEAT, &tex_loppu},       {"data/aeaeni.jpg", GL_CLAMP, &tex_aeaeni},
+    row(0, &tex_redenvi), row(1, &tex_red2envi), row(2, &tex_red3envi), row(3, &tex_red4envi),
+    row(4, &tex_red5envi), row(5, &tex_red6envi), row(6, &tex_interfer), row(7, &tex_interfr2),
+    row(8, &tex_blueenvi), row(9, &tex_watenvi), row(10, &tex_inf3envi), row(11, &tex_smoketex),
+    row(12, &tex_alkutxt), row(13, &tex_alkutxt2), row(14, &tex_greetmap), row(15, &tex_noise3),
+    row(16, &tex_tulmix), row(17, &tex_qe2rin), row(18, &tex_crysenvi), row(19, &tex_text1),
+    row(20, &tex_tarsvihr), row(21, &tex_sidedude), row(22, &tex_crossh2), row(23, &tex_vepsor),
+    row(24, &tex_kukka_3d), row(25, &tex_3dstylee), row(26, &tex_loppu), row(27, &tex_aeaeni),
 };
 
 void upload_texture(GLuint handle, const unsigned char *pixels, int width, int height,

@@ -1,6 +1,7 @@
 // The texture library: 28 pictures from data/ and three generated textures, all created at
 // start-up and bound by the scenes and effects through these globals.
 #pragma once
+#include "assets/picture_layout.h"
 #include "shell/gl.h"
 #include <cstdio>
 
@@ -16,9 +17,10 @@ extern GLuint plasma_texture;  // 256 x 256
 // 256 x 256 x 3 bytes shared by the start-up noise image and the per-frame noise and plasma.
 extern unsigned char rgb_scratch[256 * 256 * 3];
 
-// The 28 pictures in load order, with their wrap modes and the globals that keep them.
+// The 28 pictures of picture_layouts in load order, with their wrap modes and the globals
+// that keep them.
 struct texture_file { const char *path; GLint wrap; GLuint *handle; };
-enum { texture_file_count = 28 };
+enum { texture_file_count = picture_count };
 extern const texture_file texture_file_table[texture_file_count];
 
 void upload_texture(GLuint handle, const unsigned char *pixels, int width, int height,

@@ -75,3 +75,9 @@ void restore_matrices(const saved_matrices *s) {
         glLoadMatrixf(s->m[i]);
     }
 }
+
+void clear_to_black() {
+    glClearColor(0, 0, 0, 0);
+    glClearDepth(1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}

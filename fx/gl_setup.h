@@ -25,6 +25,10 @@ void draw_screen_quad_textured(float s_max, float t_max);
 // and texture generation off. Texturing is left to the caller.
 void set_additive_screen_state();
 
+// Colour cleared to black and depth to 1 (through the scissor and write masks as they are);
+// the clear values stay black and 1.
+void clear_to_black();
+
 // Texture-coordinate generation on for S and T, both in sphere-map mode: the environment
 // mapping of every 3D object in the show.
 void enable_sphere_map();

@@ -23,9 +23,7 @@ static const float sharp_weights[4] = {1, 0.5f, 0.25f, 0.125f};
 // reduced, into each level's rectangle of the corner, then copy the corner back. The caller
 // has pushed all attributes; this pops them.
 static void build_levels_and_pop() {
-    glClearDepth(1);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clear_to_black();
     glViewport(0, 0, glow_capture_size, glow_capture_size);
     load_texture_identity();
     load_screen_ortho(0, 1, 0, 1);
@@ -99,7 +97,7 @@ void glow_capture_zoom(int w, int h, float cx, float cy) {
 // samples can reach a lit texel, through the scissor: every pixel drawn is computed as by
 // the one unscissored quad, every pixel left out would have stayed as it was. A texture of
 // another size, another environment, a lit border or a coloured fog get the plain quads.
-enum { glow_size = 128, glow_tile = 32 };
+enum { glow_size = glow_capture_size, glow_tile = 32 };
 static unsigned char glow_image[glow_size * glow_size * 3];  // bottom row first
 static bool glow_border_lit;
 

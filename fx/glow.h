@@ -1,7 +1,7 @@
 // Glow (bloom) through one 128 x 128 texture: a scene renders a small copy of its frame into
 // the lower-left corner, captures it into four reductions, then adds them over its real frame.
 //
-// All four calls save and restore every attribute (viewport, enables, blending, clear values,
+// All five calls save and restore every attribute (viewport, enables, blending, clear values,
 // colour, binding, matrix mode) but not the matrices: each leaves the texture and model-view
 // matrices at identity and the projection at gluOrtho2D(0, 1, 0, 1), so the caller loads its
 // own again. No random source is drawn.

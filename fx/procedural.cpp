@@ -7,6 +7,7 @@
 #include "fx/gl_setup.h"
 #include "fx/overlays.h"
 #include "shell/gl.h"
+#include "shell/show.h"
 #include <cmath>
 
 uint16_t plasma_field[256 * 256];
@@ -15,7 +16,6 @@ uint16_t sine_table[4096];
 // A bright centre falling off by 300 per unit of distance, with three sine ripples: along the
 // columns, along the rows, and diagonally (shifted by phase). Double precision throughout.
 void build_plasma_tables(float phase) {
-    const double pi = 3.14159265358979323846;
     for (int r = 0; r < 256; r++) {
         int Y = 128 - r;
         for (int c = 0; c < 256; c++) {

@@ -4,6 +4,7 @@
 #include "assets/textures.h"
 #include "fx/gl_setup.h"
 #include "shell/display.h"
+#include "shell/show.h"
 #include <cmath>
 
 float warp_grid[warp_rows * warp_columns][2];
@@ -43,7 +44,6 @@ void warp_ripple(float cx, float cy) {
 }
 
 void warp_swirl(float time) {
-    const double pi = 3.14159265358979323846;
     double T = time;
     for (int i = 0; i < warp_rows; i++) {
         for (int j = 0; j < warp_columns; j++) {

@@ -131,9 +131,7 @@ static void draw_text_fragment(float x) {
 void scene_01(float t) {
     float z = t >= 2 ? 6 * rhythm_gate(t) : 0;  // the lens pumps with the rhythm
 
-    glClearDepth(1);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clear_to_black();
 
     // The chamber: the inside of mesh_04, sphere-mapped with smoke.
     glDisable(GL_LIGHTING);

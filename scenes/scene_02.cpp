@@ -13,9 +13,8 @@
 #include "fx/waves.h"
 #include "scenes/scenes.h"
 #include "shell/gl.h"
+#include "shell/show.h"
 #include <cmath>
-
-static const double pi = 3.14159265358979323846;
 
 static bool on_boundary(int k) { return k == 0 || k == 5; }
 
@@ -31,9 +30,7 @@ void scene_02(float t) {
     float lit_size = (float)(0.9 * p * v);
     int step = -(int)std::trunc(-8.0 * t);                      // floor(8 t) for t >= 0
 
-    glClearColor(0, 0, 0, 0);
-    glClearDepth(1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clear_to_black();
 
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, tex_blueenvi);

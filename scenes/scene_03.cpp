@@ -10,9 +10,8 @@
 #include "fx/waves.h"
 #include "scenes/scenes.h"
 #include "shell/gl.h"
+#include "shell/show.h"
 #include <cmath>
-
-static const double pi = 3.14159265358979323846;
 
 void scene_03(float t) {
     double third = 2 * t / 3.0;
@@ -22,9 +21,7 @@ void scene_03(float t) {
     float f = (float)std::fmod(h, 1.0);
     float tint = t < 1 ? 1 : (float)(1 - 2 * (t - 1.0));
 
-    glClearDepth(1);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clear_to_black();
 
     // The picture, unchanged.
     glDisable(GL_LIGHTING);

@@ -16,10 +16,9 @@
 #include "scenes/scenes.h"
 #include "shell/display.h"
 #include "shell/gl.h"
+#include "shell/show.h"
 #include <cfloat>
 #include <cmath>
-
-static const double pi = 3.14159265358979323846;
 
 // Three stacks of seven planes, each plane's picture turned a further quarter and repeated
 // five times. Axis 2: planes z = v, 1: y = v, 0: x = v.
@@ -87,9 +86,7 @@ void scene_04(float t) {
     if (t >= 1.75) orbit.lz += std::pow(8 * (t - 1.75), 4);  // the camera turns to look far along z
     float spin_x = (float)std::sin(3.592 * t), spin_y = (float)std::sin(1.952 * t), spin_z = (float)std::sin(3.211 * t);
 
-    glClearDepth(1);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clear_to_black();
 
     if (t >= 0) {  // a white silhouette of the mesh, small, for the glow
         glViewport(0, 0, glow_capture_size, glow_capture_size);
@@ -105,9 +102,7 @@ void scene_04(float t) {
         glRotatef(360 * t, spin_x, spin_y, spin_z);
         glCallList(mesh_07);
         glow_capture(glow_capture_size, glow_capture_size);
-        glClearDepth(1);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        clear_to_black();
         glViewport(0, 0, frame_width, frame_height);
         glColor3f(1, 1, 1);
     }

@@ -12,9 +12,8 @@
 #include "fx/waves.h"
 #include "scenes/scenes.h"
 #include "shell/gl.h"
+#include "shell/show.h"
 #include <cmath>
-
-static const double pi = 3.14159265358979323846;
 
 // One box per vertex of mesh_06, standing out along its normal (the stored normals point
 // inward, so the negative push is outward), lifted off by lift and waving by 2 A.
@@ -48,9 +47,7 @@ void scene_05(float t) {
     double e = t >= 1.9 ? t - 1.9 : t < 0.1 ? 0.1 - t : 0;
     float lift = (float)(1000 * e * e);
 
-    glClearColor(0, 0, 0, 0);
-    glClearDepth(1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clear_to_black();
 
     // The modelview is the identity here (every frame ends with beat_flash, which leaves it
     // so): the light's direction is fixed in eye space.

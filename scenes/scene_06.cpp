@@ -56,9 +56,7 @@ void scene_06(float t) {
     float w = (float)std::trunc(-2.0 * t);
     float room_phase = f - w, mesh_phase = m - w;
 
-    glClearDepth(1);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clear_to_black();
     enable_sphere_map();
     glDisable(GL_BLEND);
     glEnable(GL_TEXTURE_2D);
@@ -78,9 +76,7 @@ void scene_06(float t) {
 
     // Main pass: the room, then the middle of the frame becomes the mirror texture.
     glViewport(0, 0, frame_width, frame_height);
-    glClearDepth(1);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clear_to_black();
     glColor3f(1, 1, 1);
     draw_room(t, c, room_phase);
     glBindTexture(GL_TEXTURE_2D, plasma_texture);

@@ -35,9 +35,7 @@ void scene_07(float t) {
                      45 * t, (float)std::sin(4.82718 * t), (float)std::sin(3.9749 * t),
                      triangle_wave((float)(0.5 + 8.0 * t)) - 0.5f};
 
-    glClearColor(0, 0, 0, 0);
-    glClearDepth(1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clear_to_black();
 
     // The outer mesh's depth, small in the lower-left corner, for the warp to read.
     glViewport(0, 0, warp_columns, warp_rows);

@@ -10,9 +10,8 @@
 #include "fx/overlays.h"
 #include "scenes/scenes.h"
 #include "shell/gl.h"
+#include "shell/show.h"
 #include <cmath>
-
-static const double pi = 3.14159265358979323846;
 
 // The triangles of mesh_01 at burst phase e (0 to 1), drawn one by one at the list's scale,
 // so that at e = 0 they lie exactly on the solid mesh. The stored normals point inward: the

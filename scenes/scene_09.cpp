@@ -12,10 +12,9 @@
 #include "fx/overlays.h"
 #include "scenes/scenes.h"
 #include "shell/gl.h"
+#include "shell/show.h"
 #include <algorithm>
 #include <cmath>
-
-static const double pi = 3.14159265358979323846;
 
 // Greetings: line index shows while lo <= t < hi, its own time running from lo.
 struct greeting { double lo, hi; };

@@ -11,6 +11,7 @@
 #include "fx/overlays.h"
 #include "scenes/scenes.h"
 #include "shell/gl.h"
+#include "shell/show.h"
 #include <cmath>
 
 // The fixed camera, the tumble and the mesh; both passes draw it the same way. At t = 0 the
@@ -51,14 +52,12 @@ void scene_10(float t) {
     enable_sphere_map();
 
     if (owns_frame) {  // the same mesh, small, on black for the glow
-        glViewport(0, 0, 128, 128);
+        glViewport(0, 0, glow_capture_size, glow_capture_size);
         draw_tumbling_mesh(t);
-        glow_capture(128, 128);
-        glClearDepth(1);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glow_capture(glow_capture_size, glow_capture_size);
+        clear_to_black();
         glColor3f(1, 1, 1);
-        glViewport(0, 0, 640, 480);
+        glViewport(0, 0, frame_width, frame_height);
     }
 
     enable_sphere_map();

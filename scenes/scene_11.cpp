@@ -11,9 +11,8 @@
 #include "fx/warp.h"
 #include "scenes/scenes.h"
 #include "shell/gl.h"
+#include "shell/show.h"
 #include <cmath>
-
-static const double pi = 3.14159265358979323846;
 
 // One strip over the left quarter, the picture's first coordinate a0..a1 down the screen and
 // its second v0..v1 across.
@@ -56,9 +55,7 @@ void scene_11(float t) {
     int k = (int)(2 * t);
     float b = t < 1.5 ? 1 : (float)(1 - 2 * (t - 1.5));
 
-    glClearDepth(1);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clear_to_black();
 
     glDisable(GL_LIGHTING);
     glEnable(GL_CULL_FACE);
@@ -70,17 +67,15 @@ void scene_11(float t) {
     enable_sphere_map();
 
     // The glow source: the mesh small in the corner.
-    glViewport(0, 0, 128, 128);
+    glViewport(0, 0, glow_capture_size, glow_capture_size);
     glColor3f(b, b, b);
     draw_turning_mesh(t, k);
     glBindTexture(GL_TEXTURE_2D, tex_red2envi);
     glCallList(mesh_05);
-    glow_capture(128, 128);
+    glow_capture(glow_capture_size, glow_capture_size);
 
-    glViewport(0, 0, 640, 480);
-    glClearDepth(1);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(0, 0, frame_width, frame_height);
+    clear_to_black();
 
     draw_warp_grid(k + t, tex_vepsor, b);  // the swirl jumps forward by 1 at each cut
 

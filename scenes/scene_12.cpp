@@ -11,9 +11,8 @@
 #include "fx/waves.h"
 #include "scenes/scenes.h"
 #include "shell/gl.h"
+#include "shell/show.h"
 #include <cmath>
-
-static const double pi = 3.14159265358979323846;
 
 enum { tube_rings = 32, tube_steps = 32 };
 
@@ -74,9 +73,7 @@ void scene_12(float t) {
     double y = t < 1.5 ? 0.5 : 0.5 - std::pow(4 * (t - 1.5), 8);
     double h = 4.75 * triangle_wave(0.75f * t);
 
-    glClearDepth(1);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clear_to_black();
 
     glEnable(GL_CULL_FACE);
     glDisable(GL_LIGHTING);
@@ -88,17 +85,15 @@ void scene_12(float t) {
     enable_sphere_map();
 
     // The glow source, in the white the frame starts with.
-    glViewport(0, 0, 128, 128);
+    glViewport(0, 0, glow_capture_size, glow_capture_size);
     load_mesh_view(t, e, h, y);
     glBindTexture(GL_TEXTURE_2D, tex_redenvi);
     glCallList(mesh_02);
-    glow_capture(128, 128);
+    glow_capture(glow_capture_size, glow_capture_size);
 
-    glClearDepth(1);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clear_to_black();
     glColor3f(1, 1, 1);
-    glViewport(0, 0, 640, 480);
+    glViewport(0, 0, frame_width, frame_height);
 
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);

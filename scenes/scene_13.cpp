@@ -14,6 +14,7 @@
 #include "fx/waves.h"
 #include "scenes/scenes.h"
 #include "shell/gl.h"
+#include "shell/show.h"
 #include <cmath>
 
 // Frames n - 8 to n + 7 around the position p = 16 t (f its fraction), frame i at depth i
@@ -50,22 +51,18 @@ void scene_13(float t) {
     float f = (float)std::fmod(p, 1.0);
     float ex = (float)(1.5 * std::sin(4.8297 * t)), ey = (float)std::sin(5.2112 * t);
 
-    glClearColor(0, 0, 0, 0);
-    glClearDepth(1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clear_to_black();
 
     // The small corridor in the corner, for the glow.
-    glViewport(0, 0, 128, 128);
+    glViewport(0, 0, glow_capture_size, glow_capture_size);
     glColor3f(c, c, c);
     load_corridor_pass(ex, ey);
     draw_corridor(p, n, f);
-    glow_capture(128, 128);
+    glow_capture(glow_capture_size, glow_capture_size);
 
-    glClearColor(0, 0, 0, 0);
-    glClearDepth(1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clear_to_black();
     glColor3f(c, c, c);
-    glViewport(0, 0, 640, 480);
+    glViewport(0, 0, frame_width, frame_height);
     load_corridor_pass(ex, ey);
     draw_corridor(p, n, f);
 

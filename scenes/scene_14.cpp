@@ -40,9 +40,7 @@ void scene_14(float t) {
     c = c < 0 ? 0 : c > 1 ? 1 : c;
 
     glColor3f(c, c, c);
-    glClearDepth(1);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clear_to_black();
 
     glDisable(GL_LIGHTING);
     glDisable(GL_CULL_FACE);

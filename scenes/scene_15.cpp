@@ -16,10 +16,9 @@
 #include "fx/waves.h"
 #include "scenes/scenes.h"
 #include "shell/gl.h"
+#include "shell/show.h"
 #include <cfloat>
 #include <cmath>
-
-static const double pi = 3.14159265358979323846;
 
 enum { wobble_corners = mesh_13_triangles * 3 };
 
@@ -76,12 +75,10 @@ void scene_15(float t) {
     float ly = t >= 0 ? (float)(0.25 * std::sin(3.492 * t)) : 8 * t * t;
     float m = t < 0 ? 1 + 2 * t : 1;
 
-    glClearDepth(1);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clear_to_black();
 
     // The light cloud in the glow corner; texturing and the depth test are off at frame start.
-    glViewport(0, 0, 128, 128);
+    glViewport(0, 0, glow_capture_size, glow_capture_size);
     load_screen_ortho(-1, 1, -1, 1);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -110,12 +107,10 @@ void scene_15(float t) {
     glColor3f(0, 0, 0);
     draw_wobble_mesh(w);
 
-    glow_capture_zoom(128, 128, lx, ly);
+    glow_capture_zoom(glow_capture_size, glow_capture_size, lx, ly);
 
-    glViewport(0, 0, 640, 480);
-    glClearDepth(1);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(0, 0, frame_width, frame_height);
+    clear_to_black();
 
     // The mesh itself; culling is still on.
     enable_sphere_map();

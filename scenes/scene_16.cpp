@@ -14,9 +14,8 @@
 #include "fx/waves.h"
 #include "scenes/scenes.h"
 #include "shell/gl.h"
+#include "shell/show.h"
 #include <cmath>
-
-static const double pi = 3.14159265358979323846;
 
 // The swarm in the current modelview, which it leaves as it found it. The target g is in the
 // units of the mesh arrays; the boxes sit at half the size of the compiled meshes.
@@ -50,9 +49,7 @@ void scene_16(float t) {
     double eye_x = 1.5 * std::sin(pi * t), eye_z = 1.5 * std::cos(pi * t);
     double eye_y = 0.5 * (triangle_wave(8 * t - 0.5f) - 0.5);
 
-    glClearColor(0, 0, 0, 0);
-    glClearDepth(1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clear_to_black();
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
@@ -65,17 +62,15 @@ void scene_16(float t) {
     enable_sphere_map();
 
     // Glow pass, in the white the frame starts with.
-    glViewport(0, 0, 128, 128);
+    glViewport(0, 0, glow_capture_size, glow_capture_size);
     load_swarm_camera(eye_x, eye_y, eye_z);
     glBindTexture(GL_TEXTURE_2D, tex_noise3);
     draw_point_boxes(t);
-    glow_capture(128, 128);
+    glow_capture(glow_capture_size, glow_capture_size);
 
-    glViewport(0, 0, 640, 480);
+    glViewport(0, 0, frame_width, frame_height);
     glColor4f(1, 1, 1, 1);
-    glClearColor(0, 0, 0, 0);
-    glClearDepth(1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clear_to_black();
 
     // Main pass.
     enable_sphere_map();

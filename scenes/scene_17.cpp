@@ -13,6 +13,7 @@
 #include "fx/overlays.h"
 #include "scenes/scenes.h"
 #include "shell/gl.h"
+#include "shell/show.h"
 #include <cmath>
 
 static void set_solid_state() {
@@ -56,23 +57,19 @@ void scene_17(float t) {
           az = (float)std::sin(7 * k + 4.492 * t);
 
     glPushAttrib(all_attrib_bits);
-    glClearDepth(1);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clear_to_black();
     glColor3f(1, 1, 1);
     set_solid_state();
 
     // Glow pass: the two meshes only.
-    glViewport(0, 0, 128, 128);
+    glViewport(0, 0, glow_capture_size, glow_capture_size);
     load_spin_camera(c, angle, ax, ay, az);
     draw_mesh_pair();
-    glow_capture_zoom(128, 128, 0, (float)(-0.33 * c));  // the blur leans against the tilt
+    glow_capture_zoom(glow_capture_size, glow_capture_size, 0, (float)(-0.33 * c));  // the blur leans against the tilt
 
-    glClearDepth(1);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clear_to_black();
     glColor3f(1, 1, 1);
-    glViewport(0, 0, 640, 480);
+    glViewport(0, 0, frame_width, frame_height);
 
     // Main pass: the enclosure, flat-shaded and seen from both sides, then the pair.
     set_solid_state();

@@ -14,6 +14,7 @@
 #include "fx/text_cards.h"
 #include "scenes/scenes.h"
 #include "shell/gl.h"
+#include "shell/show.h"
 #include <algorithm>
 #include <cmath>
 
@@ -104,25 +105,21 @@ void scene_18(float t) {
     float angle = 90 * t;
     float ax = (float)std::sin(1.638 * t), ay = (float)std::sin(2.123 * t), az = (float)std::sin(1.279 * t);
 
-    glClearDepth(1);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clear_to_black();
     glColor3f(b, b, b);
     set_mesh_state(true);
 
     // Glow pass: the mesh, then its vertices lit near the shell.
-    glViewport(0, 0, 128, 128);
+    glViewport(0, 0, glow_capture_size, glow_capture_size);
     load_mesh_transform(angle, ax, ay, az);
     glBindTexture(GL_TEXTURE_2D, tex_crysenvi);
     glCallList(mesh_10);
     draw_glow_points(r, b);
-    glow_capture(128, 128);
+    glow_capture(glow_capture_size, glow_capture_size);
 
-    glClearDepth(1);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clear_to_black();
     glColor3f(b, b, b);
-    glViewport(0, 0, 640, 480);
+    glViewport(0, 0, frame_width, frame_height);
 
     // Main pass: the mesh alone, both sides.
     set_mesh_state(false);

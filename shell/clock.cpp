@@ -1,4 +1,5 @@
 #include "shell/clock.h"
+#include "shell/show.h"
 #include <algorithm>
 #include <cmath>
 #include <ctime>
@@ -25,8 +26,8 @@ void start_clock() {
 
 void start_clock_at(double time) {
     start_clock();
-    clock_start -= std::llround(time * 960.0 / 139.0 * (double)clock_frequency);
-    follower.shown = time * 960.0 / 139.0;  // the show starts there, not before
+    clock_start -= std::llround(time * pattern_seconds * (double)clock_frequency);
+    follower.shown = time * pattern_seconds;  // the show starts there, not before
 }
 
 double follow_sound(sound_follower &f, double counter, double sound, double tolerance) {
@@ -60,5 +61,5 @@ float clock_demo_time() {
     int64_t now = read_counter();
     double seconds = (double)(now - clock_start) / (double)clock_frequency;
     if (clock_sound) seconds = follow_sound(follower, seconds, clock_sound(now), clock_sound_tolerance);
-    return (float)(seconds * 0.14479166666666665);
+    return (float)(seconds * patterns_per_second);
 }

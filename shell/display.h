@@ -1,7 +1,6 @@
 // The window, the 640 x 480 frame the scenes draw into, and the GLUT callbacks for size and keys.
 #pragma once
-
-enum { frame_width = 640, frame_height = 480 };
+#include "shell/show.h"
 
 // glutInit with GLUT's fatal errors reported in one line led by `program`: a display that
 // cannot be opened (the one named by "-display NAME", else $DISPLAY) gets a hint to run it

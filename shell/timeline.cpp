@@ -5,57 +5,45 @@
 #include "shell/display.h"
 #include "shell/gl.h"
 #include "shell/music.h"
+#include "shell/show.h"
 #include <cstdio>
 #include <cstdlib>
 
 float demo_time;
 
-// Upper bound of each range (the lower bound is the row before's), the scene and its time
-// offset. Between 32 and 34 the greetings scene keeps running under the glow mesh.
-struct timeline_row { float upper; scene_entry first; float first_offset;
-                      scene_entry second; float second_offset; };
-
-static const timeline_row timeline[] = {
-    {8.0f, scene_01, 0.0f, nullptr, 0.0f},
-    {10.0f, scene_02, 8.0f, nullptr, 0.0f},
-    {11.5f, scene_03, 10.0f, nullptr, 0.0f},
-    {14.0f, scene_04, 12.0f, nullptr, 0.0f},
-    {16.0f, scene_05, 14.0f, nullptr, 0.0f},
-    {18.0f, scene_06, 16.0f, nullptr, 0.0f},
-    {20.0f, scene_07, 18.0f, nullptr, 0.0f},
-    {22.0f, scene_08, 20.0f, nullptr, 0.0f},
-    {32.0f, scene_09, 22.0f, nullptr, 0.0f},
-    {34.0f, scene_09, 22.0f, scene_10, 32.0f},
-    {36.0f, scene_10, 32.0f, nullptr, 0.0f},
-    {38.0f, scene_11, 36.0f, nullptr, 0.0f},
-    {40.0f, scene_12, 38.0f, nullptr, 0.0f},
-    {42.0f, scene_13, 40.0f, nullptr, 0.0f},
-    {43.5f, scene_14, 42.0f, nullptr, 0.0f},
-    {48.0f, scene_15, 44.0f, nullptr, 0.0f},
-    {50.0f, scene_16, 48.0f, nullptr, 0.0f},
-    {52.0f, scene_17, 50.0f, nullptr, 0.0f},
-    {54.5f, scene_18, 52.0f, nullptr, 0.0f},
+const show_scene scene_table[scene_count] = {
+    {scene_01, 1, "smoke chamber", 0.0f, 0.0f, 8.0f},
+    {scene_02, 2, "box cube", 8.0f, 8.0f, 10.0f},
+    {scene_03, 3, "box-ring corridor", 10.0f, 10.0f, 11.5f},
+    {scene_04, 4, "lattice", 12.0f, 11.5f, 14.0f},
+    {scene_05, 5, "spiked ball", 14.0f, 14.0f, 16.0f},
+    {scene_06, 6, "mirror mesh", 16.0f, 16.0f, 18.0f},
+    {scene_07, 7, "twin meshes", 18.0f, 18.0f, 20.0f},
+    {scene_08, 8, "bursting mesh", 20.0f, 20.0f, 22.0f},
+    {scene_09, 9, "greetings", 22.0f, 22.0f, 34.0f},
+    {scene_10, 10, "glow mesh", 32.0f, 32.0f, 36.0f},
+    {scene_11, 11, "swirl", 36.0f, 36.0f, 38.0f},
+    {scene_12, 12, "tube", 38.0f, 38.0f, 40.0f},
+    {scene_13, 13, "box frames", 40.0f, 40.0f, 42.0f},
+    {scene_14, 14, "spike cloud", 42.0f, 42.0f, 43.5f},
+    {scene_15, 15, "light rays", 44.0f, 43.5f, 48.0f},
+    {scene_16, 16, "box swarm", 48.0f, 48.0f, 50.0f},
+    {scene_17, 17, "enclosure", 50.0f, 50.0f, 52.0f},
+    {scene_18, 18, "closing", 52.0f, 52.0f, show_end},
 };
 
 int timeline_lookup(float time, scene_call calls[2]) {
-    for (const timeline_row &row : timeline) {
-        if (!(row.upper > time)) continue;
-        calls[0] = {row.first, time - row.first_offset};
-        if (!row.second) return 1;
-        calls[1] = {row.second, time - row.second_offset};
-        return 2;
-    }
-    return 0;  // exactly 54.5: nothing is drawn
+    int count = 0;
+    for (const show_scene &row : scene_table)
+        if (row.from <= time && time < row.to) calls[count++] = {row.entry, time - row.first_pattern};
+    return count;  // none at exactly show_end
 }
 
 int scene_number_at(float time) {
-    static const scene_entry scenes[18] = {scene_01, scene_02, scene_03, scene_04, scene_05, scene_06,
-                                           scene_07, scene_08, scene_09, scene_10, scene_11, scene_12,
-                                           scene_13, scene_14, scene_15, scene_16, scene_17, scene_18};
     scene_call calls[2];
     int count = timeline_lookup(time, calls);
-    for (int i = 0; count > 0 && i < 18; i++)
-        if (scenes[i] == calls[count - 1].entry) return i + 1;
+    for (int i = 0; count > 0 && i < scene_count; i++)
+        if (scene_table[i].entry == calls[count - 1].entry) return scene_table[i].number;
     return 0;
 }
 
@@ -95,7 +83,7 @@ void on_display() {
     glPushAttrib(all_attrib_bits);
     glColor3f(1, 1, 1);
     if (!music_playing()) exit(0);
-    if (demo_time > 54.5f) exit(0);
+    if (demo_time > show_end) exit(0);
     draw_frame(demo_time);
     present_frame();
     glutSwapBuffers();

@@ -4,6 +4,16 @@
 extern float demo_time;
 
 typedef void (*scene_entry)(float t);
+
+// The show's running order, the one list of its scenes: entry, number, a short name, the
+// pattern where its local time 0 falls, and the demo times it is drawn over, [from, to).
+// Scenes 4 and 15 start half a pattern early (local times from -0.5); the greetings scene
+// runs on under the glow mesh from 32 to 34. The frame draws every row whose range holds its
+// time, in this order; scene-bench and the tests find and name the scenes by it.
+struct show_scene { scene_entry entry; int number; const char *name; float first_pattern, from, to; };
+enum { scene_count = 18 };
+extern const show_scene scene_table[scene_count];
+
 struct scene_call { scene_entry entry; float local_time; };
 
 // The scene calls for a demo time, in drawing order; returns how many (0, 1 or 2).

@@ -1,9 +1,7 @@
 // Bringing the frame state of a fresh process to where a real run would have it at a time:
 // for the offline renderer and for starting the show part-way.
 #pragma once
-
-// One 60 fps frame, in patterns.
-constexpr double show_frame_step = 139.0 / 960.0 / 60.0;
+#include "shell/show.h"
 
 // Brings a fresh process to where the show is at time: first the state that earlier frames
 // leave for good (the filters and wraps that toolkit helpers set on shared textures and

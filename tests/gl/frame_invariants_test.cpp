@@ -15,38 +15,38 @@
 #include <utility>
 #include <vector>
 
-struct scene_row { scene_entry scene; const char *name; std::vector<float> times; };
+struct time_row { int scene; std::vector<float> times; };  // scene number, demo times
 
 // Demo times in patterns, each inside its scene's range: starts and ends, cuts within the
 // scene, glow passes, overlays coming and going.
-static const scene_row frame_times[] = {
-    {scene_01, "scene_01", {0.05f, 1.3f, 2.2f, 4.6f, 7.6f, 7.95f}},
-    {scene_02, "scene_02", {8.05f, 8.3f, 9.2f, 9.95f}},
-    {scene_03, "scene_03", {10.02f, 10.7f, 11.3f, 11.48f}},
-    {scene_04, "scene_04", {11.55f, 11.9f, 12.05f, 13.0f, 13.9f}},
-    {scene_05, "scene_05", {14.02f, 14.05f, 15.0f, 15.95f}},
-    {scene_06, "scene_06", {16.05f, 16.6f, 17.3f, 17.98f}},
-    {scene_07, "scene_07", {18.3f, 18.6f, 19.5f, 19.95f}},
-    {scene_08, "scene_08", {20.1f, 20.3f, 21.1f, 21.95f}},
-    {scene_09, "scene_09", {22.05f, 24.5f, 27.55f, 31.9f}},
-    {scene_10, "scene_10", {32.0f, 33.5f, 34.0f, 35.3f}},
-    {scene_11, "scene_11", {36.3f, 36.8f, 37.6f, 37.95f}},
-    {scene_12, "scene_12", {38.2f, 39.0f, 39.7f}},
-    {scene_13, "scene_13", {40.0f, 40.5f, 41.6f, 41.9999f}},
-    {scene_14, "scene_14", {42.0f, 42.3f, 42.9f, 43.4999f}},
-    {scene_15, "scene_15", {43.5f, 43.8f, 45.2f, 47.9999f}},
-    {scene_16, "scene_16", {48.3f, 49.1f, 49.75f}},
-    {scene_17, "scene_17", {50.3f, 51.1f, 51.65f}},
-    {scene_18, "scene_18", {52.1f, 52.6f, 53.5f, 54.15f}},
+static const time_row frame_times[] = {
+    {1, {0.05f, 1.3f, 2.2f, 4.6f, 7.6f, 7.95f}},
+    {2, {8.05f, 8.3f, 9.2f, 9.95f}},
+    {3, {10.02f, 10.7f, 11.3f, 11.48f}},
+    {4, {11.55f, 11.9f, 12.05f, 13.0f, 13.9f}},
+    {5, {14.02f, 14.05f, 15.0f, 15.95f}},
+    {6, {16.05f, 16.6f, 17.3f, 17.98f}},
+    {7, {18.3f, 18.6f, 19.5f, 19.95f}},
+    {8, {20.1f, 20.3f, 21.1f, 21.95f}},
+    {9, {22.05f, 24.5f, 27.55f, 31.9f}},
+    {10, {32.0f, 33.5f, 34.0f, 35.3f}},
+    {11, {36.3f, 36.8f, 37.6f, 37.95f}},
+    {12, {38.2f, 39.0f, 39.7f}},
+    {13, {40.0f, 40.5f, 41.6f, 41.9999f}},
+    {14, {42.0f, 42.3f, 42.9f, 43.4999f}},
+    {15, {43.5f, 43.8f, 45.2f, 47.9999f}},
+    {16, {48.3f, 49.1f, 49.75f}},
+    {17, {50.3f, 51.1f, 51.65f}},
+    {18, {52.1f, 52.6f, 53.5f, 54.15f}},
 };
 
-struct frame_case { scene_entry scene; const char *name; float time; };
-static void PrintTo(const frame_case &c, std::ostream *out) { *out << c.name << " at " << c.time; }
+struct frame_case { int scene; float time; };
+static void PrintTo(const frame_case &c, std::ostream *out) { *out << "scene " << c.scene << " at " << c.time; }
 
 static std::vector<frame_case> all_cases() {
     std::vector<frame_case> cases;
-    for (const scene_row &row : frame_times)
-        for (float t : row.times) cases.push_back({row.scene, row.name, t});
+    for (const time_row &row : frame_times)
+        for (float t : row.times) cases.push_back({row.scene, t});
     return cases;
 }
 
@@ -140,8 +140,9 @@ TEST_P(frame_invariants, frame_leaves_no_error_and_the_start_up_state) {
     const frame_case &c = GetParam();
     scene_call calls[2];
     int count = timeline_lookup(c.time, calls);
-    ASSERT_TRUE((count > 0 && calls[0].entry == c.scene) || (count > 1 && calls[1].entry == c.scene))
-        << c.time << " is not in " << c.name << "'s range";
+    scene_entry entry = scene_table[c.scene - 1].entry;
+    ASSERT_TRUE((count > 0 && calls[0].entry == entry) || (count > 1 && calls[1].entry == entry))
+        << c.time << " is not in scene " << c.scene << "'s range";
 
     // Against the state just before, so a fault shows at the frame that makes it; the first
     // frame starts from start-up's state, so every frame leaves that.
@@ -161,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(table, frame_invariants, testing::ValuesIn(all_cases())
                          [](const testing::TestParamInfo<frame_case> &info) {
                              int hundredths = (int)(info.param.time * 100 + 0.5f);
                              char name[40];
-                             snprintf(name, sizeof name, "%s_at_%d_%02d", info.param.name,
+                             snprintf(name, sizeof name, "scene_%02d_at_%d_%02d", info.param.scene,
                                       hundredths / 100, hundredths % 100);
                              return std::string(name);
                          });
@@ -169,31 +170,28 @@ INSTANTIATE_TEST_SUITE_P(table, frame_invariants, testing::ValuesIn(all_cases())
 // A scene that draws anything in the middle of its range has a row in frame_times: scenes
 // still to be written only clear to black and need none.
 TEST(frame_table, every_scene_that_draws_has_a_row) {
-    const scene_entry scenes[] = {scene_01, scene_02, scene_03, scene_04, scene_05, scene_06,
-                                  scene_07, scene_08, scene_09, scene_10, scene_11, scene_12,
-                                  scene_13, scene_14, scene_15, scene_16, scene_17, scene_18};
-    for (int n = 0; n < 18; n++) {
+    for (const show_scene &scene : scene_table) {
         bool listed = false;
-        for (const scene_row &row : frame_times) listed |= row.scene == scenes[n];
+        for (const time_row &row : frame_times) listed |= row.scene == scene.number;
         if (listed) continue;
         // Its range, from the timeline itself, on a grid of 1/64 pattern.
         std::vector<float> local_times;
-        for (int k = 0; k < 64 * 54.5; k++) {
+        for (int k = 0; k < 64 * show_end; k++) {
             scene_call calls[2];
             int count = timeline_lookup(k / 64.0f, calls);
             for (int i = 0; i < count; i++)
-                if (calls[i].entry == scenes[n]) local_times.push_back(calls[i].local_time);
+                if (calls[i].entry == scene.entry) local_times.push_back(calls[i].local_time);
         }
-        ASSERT_FALSE(local_times.empty()) << "scene " << n + 1 << " is not in the timeline";
+        ASSERT_FALSE(local_times.empty()) << "scene " << scene.number << " is not in the timeline";
         float t = local_times[local_times.size() / 2];
         {
             scene_frame frame;
-            scenes[n](t);
+            scene.entry(t);
         }
         image rgb = frame_pixels().rgb;
         int lit = 0;
         for (unsigned char v : rgb) lit += v != 0;
-        EXPECT_EQ(lit, 0) << "scene " << n + 1 << " draws at local time " << t
+        EXPECT_EQ(lit, 0) << "scene " << scene.number << " draws at local time " << t
                           << " but has no row in frame_times";
     }
 }

@@ -48,45 +48,22 @@ TEST_F(flight, scenes_13_and_14_fade_out_but_for_the_flash) {
 // Scene 15 adds the stepping text only for t > 0: the text picture changes nothing up to local
 // zero and everything right after it.
 TEST_F(flight, scene_15_text_starts_right_after_zero) {
-    GLuint white = solid_texture(255, 255, 255), black = solid_texture(0, 0, 0);
     for (float demo : {43.75f, 44.0f, 44.0001f}) {
-        image with_white, with_black;
-        {
-            texture_swap text(tex_text1, white);
-            with_white = render_at(demo);
-        }
-        {
-            texture_swap text(tex_text1, black);
-            with_black = render_at(demo);
-        }
-        if (demo > 44) EXPECT_NE(with_white, with_black) << demo;
-        else EXPECT_EQ(with_white, with_black) << demo;
+        white_and_black text = render_white_and_black(tex_text1, demo);
+        if (demo > 44) EXPECT_NE(text.white, text.black) << demo;
+        else EXPECT_EQ(text.white, text.black) << demo;
     }
-    glDeleteTextures(1, &white);
-    glDeleteTextures(1, &black);
 }
 
 // The hard cut at demo time 48: scene 15's last frame still draws its mesh at full strength.
 // With a white environment every mesh pixel (where a black environment leaves the frame
 // different) is white.
 TEST_F(flight, scene_15_last_frame_is_at_full_strength) {
-    GLuint white = solid_texture(255, 255, 255), black = solid_texture(0, 0, 0);
-    image lit, dark;
-    {
-        texture_swap mesh(tex_red5envi, white);
-        lit = render_at(47.9999f);
+    white_and_black mesh = render_white_and_black(tex_red5envi, 47.9999f);
+    std::vector<int> mesh_pixels = changed_pixels(mesh.white, mesh.black);
+    for (int p : mesh_pixels) {
+        const unsigned char *lit = &mesh.white[3 * p];
+        ASSERT_EQ(lit[0] + lit[1] + lit[2], 3 * 255) << "pixel " << p;
     }
-    {
-        texture_swap mesh(tex_red5envi, black);
-        dark = render_at(47.9999f);
-    }
-    glDeleteTextures(1, &white);
-    glDeleteTextures(1, &black);
-    int mesh_pixels = 0;
-    for (size_t i = 0; i < lit.size(); i += 3) {
-        if (lit[i] == dark[i] && lit[i + 1] == dark[i + 1] && lit[i + 2] == dark[i + 2]) continue;
-        mesh_pixels++;
-        ASSERT_EQ(lit[i] + lit[i + 1] + lit[i + 2], 3 * 255) << "pixel " << i / 3;
-    }
-    EXPECT_GT(mesh_pixels, 640 * 480 / 20);
+    EXPECT_GT(mesh_pixels.size(), 640u * 480 / 20);
 }

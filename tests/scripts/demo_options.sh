@@ -50,8 +50,6 @@ rm tarsipel.mp3
 begin=$(date +%s.%N)
 SDL_AUDIODRIVER=no-such-driver timeout 100 "$demo" --mute --window 640x480 --start 54.2 >out.txt 2>err.txt &
 pid=$!
-sleep 3
-kill -0 $pid 2>/dev/null || fail "--mute: ended early: $(cat out.txt err.txt)"
 wait $pid
 status=$?
 elapsed=$(echo "$(date +%s.%N) - $begin" | bc)

@@ -14,12 +14,13 @@ cd "$dir"
 SDL_AUDIODRIVER=dummy "$demo" >out.txt 2>err.txt &
 pid=$!
 
-# Start-up pauses two seconds before the clock starts; give it time to draw frames.
-sleep 4
-kill -0 $pid 2>/dev/null || fail "demo ended early: $(cat out.txt err.txt)"
-
-# The window covers the whole screen.
+# The window covers the whole screen (it opens before the two-second pause).
 width=${size%x*} height=${size#*x}
+for tries in $(seq 300); do
+  kill -0 $pid 2>/dev/null || fail "demo ended early: $(cat out.txt err.txt)"
+  xwininfo -root -children | grep -q "${width}x${height}+0+0" && break
+  sleep 0.1
+done
 xwininfo -root -children | grep -q "${width}x${height}+0+0" || \
   { xwininfo -root -tree; fail "no ${size} window at 0,0"; }
 
@@ -28,14 +29,13 @@ xwininfo -root -children | grep -q "${width}x${height}+0+0" || \
 picture_fills 0 0 "$width" "$height" "demo at $size"
 
 # Frames keep coming: the demo uses processor time while running.
-t1=$(awk '{print $14+$15}' /proc/$pid/stat); sleep 1; t2=$(awk '{print $14+$15}' /proc/$pid/stat)
-[ "$t2" -gt "$t1" ] || fail "demo drew no frames"
+frames_go_on "demo at $size"
 
-# Keys go through XTEST to the window under the pointer, as a keyboard's would.
+# Keys go through XTEST to the window under the pointer, as a keyboard's would; the frames
+# drawn after them show they were handled (each frame first handles the events waiting).
 xdotool mousemove 10 10
 xdotool key a A q Q space Return
-sleep 1
-kill -0 $pid 2>/dev/null || fail "a key other than Escape ended the demo"
+frames_go_on "a key other than Escape ended the demo"
 
 escape_ends $pid "demo at $size"
 echo "demo at $size: kept running through keys, ended on Escape with status 0"

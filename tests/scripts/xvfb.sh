@@ -1,28 +1,12 @@
-# Sourced by the script tests: start_xvfb WxH starts a private Xvfb and exports DISPLAY.
-# The server is killed when the script exits. The other helpers check a running demo.
+# Sourced by the script tests: start_xvfb WxH starts a private Xvfb and exports DISPLAY,
+# through xvfb-display, the same starter the GL test programs use (ctest names it in
+# $XVFB_DISPLAY). The server ends with the script. The other helpers check a running demo.
 start_xvfb() {
-  # Tests start servers at the same moment: each takes a display number of its own from its
-  # process id (well above the numbers desktops use), checks it with a client, and moves on
-  # to another number if that one is taken.
-  local number attempt wait
-  for attempt in $(seq 0 19); do
-    number=$(( 100 + ($$ + attempt * 37) % 800 ))
-    Xvfb ":$number" -screen 0 "$1x24" -nolisten tcp -noreset +extension GLX 2>/dev/null &
-    xvfb_pid=$!
-    for wait in $(seq 1 100); do
-      kill -0 $xvfb_pid 2>/dev/null || break
-      if xdpyinfo -display ":$number" >/dev/null 2>&1; then
-        export DISPLAY=":$number"
-        trap 'kill $xvfb_pid 2>/dev/null; wait $xvfb_pid 2>/dev/null' EXIT
-        return
-      fi
-      sleep 0.05
-    done
-    kill $xvfb_pid 2>/dev/null
-    wait $xvfb_pid 2>/dev/null
-  done
-  echo "cannot start Xvfb"
-  exit 1
+  coproc xvfb { exec "${XVFB_DISPLAY:?run the script tests through ctest}" "$1x24"; }
+  xvfb_pid=$xvfb_PID
+  read -r DISPLAY <&"${xvfb[0]}" || { echo "cannot start Xvfb"; exit 1; }
+  export DISPLAY
+  trap 'kill $xvfb_pid 2>/dev/null; wait $xvfb_pid 2>/dev/null' EXIT
 }
 
 fail() { echo "FAIL: $*"; exit 1; }
@@ -35,6 +19,19 @@ wait_gone() {
     sleep 0.1
   done
   return 1
+}
+
+# frames_go_on WHAT: the demo ($pid) keeps running and using processor time (half a tenth
+# of a second of it, several frames) within 10 s; else fails with WHAT.
+frames_go_on() {
+  local start now tries
+  start=$(awk '{print $14+$15}' /proc/$pid/stat 2>/dev/null) || fail "$1: the demo is gone"
+  for tries in $(seq 200); do
+    now=$(awk '{print $14+$15}' /proc/$pid/stat 2>/dev/null) || fail "$1: the demo is gone"
+    [ "$now" -ge $(( start + 5 )) ] && return
+    sleep 0.05
+  done
+  fail "$1: no frames in 10 s"
 }
 
 # picture_fills X Y W H WHAT: the picture that $probe (screen-probe) finds must lie in, and

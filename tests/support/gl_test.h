@@ -91,6 +91,33 @@ struct texture_swap {
     ~texture_swap() { slot = saved; }
 };
 
+// The frame of demo time t twice: with the picture global swapped for a white picture, then
+// for a black one. The pixels that differ (changed_pixels) are where that picture shows.
+struct white_and_black { image white, black; };
+inline white_and_black render_white_and_black(GLuint &picture, float t) {
+    GLuint white = solid_texture(255, 255, 255), black = solid_texture(0, 0, 0);
+    white_and_black frames;
+    {
+        texture_swap swap(picture, white);
+        frames.white = render_at(t);
+    }
+    {
+        texture_swap swap(picture, black);
+        frames.black = render_at(t);
+    }
+    glDeleteTextures(1, &white);
+    glDeleteTextures(1, &black);
+    return frames;
+}
+
+// The numbers (y x width + x) of the pixels where two frames differ.
+inline std::vector<int> changed_pixels(const image &a, const image &b) {
+    std::vector<int> changed;
+    for (size_t i = 0; i < a.size(); i += 3)
+        if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]) changed.push_back((int)(i / 3));
+    return changed;
+}
+
 inline GLint texture_parameter(GLuint texture, GLenum name) {
     GLint v;
     glPushAttrib(GL_TEXTURE_BIT);

@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-static const float pi = 3.14159265f;
+// The pictures are drawn in float arithmetic: pi rounded to a float once.
+static const float float_pi = (float)pi;
 
 // Soft edge of a shape given by a signed distance (negative inside), w picture units wide.
 static float inside(float d, float w) { return 1 - smoothstep(-w, w, d); }
@@ -19,7 +20,7 @@ image draw_tarsvihr() {
         float ring = inside(std::fabs(r - 0.42f) - 0.025f, 0.004f);
         float inner = inside(std::fabs(r - 0.34f) - 0.006f, 0.003f);
         float ticks = inside(std::fabs(r - 0.38f) - 0.02f, 0.003f) *
-                      inside(std::fabs(std::fmod(a / (2 * pi) * 48 + 48.5f, 1.0f) - 0.5f) - 0.12f, 0.03f);
+                      inside(std::fabs(std::fmod(a / (2 * float_pi) * 48 + 48.5f, 1.0f) - 0.5f) - 0.12f, 0.03f);
         float disc = (1 - smoothstep(0.0f, 0.34f, r)) * 0.35f;
         float glow = std::exp(-std::pow((r - 0.42f) / 0.06f, 2.0f)) * 0.4f;
         rgb hot = mix(rgb{1, 0.85f, 0.3f}, rgb{1, 0.3f, 0.1f}, v);
@@ -82,15 +83,15 @@ image draw_aeaeni() {
         rgb c = mix(rgb{0.02f, 0.02f, 0.12f}, rgb{0.1f, 0.02f, 0.2f}, v);
         for (int k = 0; k < 4; k++) {
             float f = 2 + 1.5f * k, ph = 1.3f * k;
-            float y = 0.42f + 0.04f * k + (0.14f - 0.025f * k) * std::sin(2 * pi * f * u + ph) * std::sin(pi * u) *
-                                              (0.6f + 0.4f * std::cos(7 * pi * u + k));
+            float y = 0.42f + 0.04f * k + (0.14f - 0.025f * k) * std::sin(2 * float_pi * f * u + ph) * std::sin(float_pi * u) *
+                                              (0.6f + 0.4f * std::cos(7 * float_pi * u + k));
             float d = std::fabs(v - y);
             rgb col = k == 0 ? rgb{0.3f, 1, 0.9f} : k == 1 ? rgb{1, 0.4f, 0.8f} : k == 2 ? rgb{1, 0.8f, 0.3f} : rgb{0.5f, 0.6f, 1};
             c = c + col * (std::exp(-std::pow(d / 0.004f, 2.0f)) + 0.35f * std::exp(-d / 0.03f));
         }
         // Level bars along the bottom.
         int bar = (int)(u * 32);
-        float fu = u * 32 - bar, level = 0.06f + 0.16f * hash01(bar, 0, 41) * std::sin(pi * (bar + 0.5f) / 32);
+        float fu = u * 32 - bar, level = 0.06f + 0.16f * hash01(bar, 0, 41) * std::sin(float_pi * (bar + 0.5f) / 32);
         if (v > 0.98f - level && fu > 0.15f && fu < 0.85f && std::fmod(v * 128, 1.0f) > 0.3f)
             c = c + mix(rgb{0.2f, 1, 0.5f}, rgb{1, 0.3f, 0.2f}, (0.98f - v) / 0.25f) * 0.8f;
         return c;
@@ -123,7 +124,7 @@ image draw_sidedude() {
         rgb back = mix(rgb{1, 0.45f, 0.2f}, rgb{0.5f, 0.05f, 0.35f}, smoothstep(0.0f, 0.7f, r));
         back = back * (0.75f + 0.25f * std::cos(r * 60));
         if (!in) return back + rgb{1, 0.9f, 0.6f} * (0.5f * std::exp(-dist * 40));
-        float lines = 0.5f + 0.5f * std::cos(v * 2 * pi * 64);
+        float lines = 0.5f + 0.5f * std::cos(v * 2 * float_pi * 64);
         rgb body = rgb{0.02f, 0.03f, 0.08f} + rgb{0.1f, 0.35f, 0.6f} * (0.35f * lines * (1 - smoothstep(0.0f, 0.25f, dist)));
         return body + rgb{1, 0.85f, 0.6f} * std::exp(-dist * 120);
     });
@@ -144,10 +145,10 @@ image draw_kukka_3d() {
         // Petal layers, back first: reach is a rounded lobe per petal.
         const struct { int petals; float turn, reach; rgb tip, base; } layers[] = {
             {8, 0.2f, 0.46f, {0.6f, 0.08f, 0.4f}, {0.25f, 0.005f, 0.12f}},
-            {8, 0.2f + pi / 8, 0.33f, {0.65f, 0.12f, 0.45f}, {0.4f, 0.02f, 0.2f}},
+            {8, 0.2f + float_pi / 8, 0.33f, {0.65f, 0.12f, 0.45f}, {0.4f, 0.02f, 0.2f}},
         };
         for (const auto &l : layers) {
-            float p = (a + l.turn) * l.petals / (2 * pi);
+            float p = (a + l.turn) * l.petals / (2 * float_pi);
             float f = p - std::floor(p) - 0.5f;  // -0.5..0.5 across a petal
             float lobe = std::sqrt(std::max(0.0f, 1 - 4 * f * f));
             float edge = l.reach * (0.35f + 0.65f * lobe);
@@ -190,9 +191,9 @@ image draw_crossh2() {
         const float w = 0.003f;
         float line = 0;
         line = std::max(line, inside(std::fabs(r - 0.44f) - 0.006f, w));
-        line = std::max(line, inside(std::fabs(r - 0.3f) - 0.003f, w) * (std::fmod(a / (2 * pi) * 8 + 8.25f, 1.0f) < 0.5f));
+        line = std::max(line, inside(std::fabs(r - 0.3f) - 0.003f, w) * (std::fmod(a / (2 * float_pi) * 8 + 8.25f, 1.0f) < 0.5f));
         line = std::max(line, inside(std::fabs(r - 0.12f) - 0.004f, w));
-        float tick = std::fabs(std::fmod(a / (2 * pi) * 36 + 36.5f, 1.0f) - 0.5f) * 2 * pi * r / 36;
+        float tick = std::fabs(std::fmod(a / (2 * float_pi) * 36 + 36.5f, 1.0f) - 0.5f) * 2 * float_pi * r / 36;
         line = std::max(line, inside(tick - 0.002f, w) * inside(std::fabs(r - 0.40f) - 0.025f, w));
         float cross = std::min(std::fabs(x), std::fabs(y));
         line = std::max(line, inside(cross - 0.004f, w) * (r > 0.05f && r < 0.47f) * (r < 0.1f || r > 0.16f));

@@ -2,7 +2,8 @@
 #include "tools/make_pictures/pictures.h"
 #include <cmath>
 
-static const float pi = 3.14159265f;
+// The pictures are drawn in float arithmetic: pi rounded to a float once.
+static const float float_pi = (float)pi;
 
 struct vec3 { float x, y, z; };
 static float dot(vec3 a, vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
@@ -43,7 +44,7 @@ static rgb world_colour(const world &w, vec3 r) {
             c = c + rainbow * (w.prism * smoothstep(0.05f, 0.2f, e) * (1 - smoothstep(0.5f, 0.9f, e)));
         }
         if (w.stars > 0) {
-            float sx = (az + pi) * 40, sy = e * 60;
+            float sx = (az + float_pi) * 40, sy = e * 60;
             float h = hash01((int)std::floor(sx), (int)std::floor(sy), w.seed);
             float fx = sx - std::floor(sx) - 0.5f, fy = sy - std::floor(sy) - 0.5f;
             if (h > 0.93f) c = c + rgb{1, 1, 1} * (w.stars * std::exp(-(fx * fx + fy * fy) * 40) * smoothstep(0.05f, 0.3f, e));
@@ -275,8 +276,8 @@ image draw_noise3() {
 // Rings around a centre on the torus: near the centre the squared distance is the plane's,
 // and it repeats with the picture, so the rings tile.
 static float torus_distance(float u, float v, float cu, float cv) {
-    float su = std::sin(pi * (u - cu)), sv = std::sin(pi * (v - cv));
-    return std::sqrt(su * su + sv * sv) / pi;
+    float su = std::sin(float_pi * (u - cu)), sv = std::sin(float_pi * (v - cv));
+    return std::sqrt(su * su + sv * sv) / float_pi;
 }
 
 // Two sets of narrow rings; where they cross, the colours add. Each colour leaves one
@@ -284,8 +285,8 @@ static float torus_distance(float u, float v, float cu, float cv) {
 static image moire(float f1, float f2, float cu1, float cv1, float cu2, float cv2, rgb c1, rgb c2, rgb ground) {
     image img = make_image(512, 512);
     shade(img, 2, [&](float u, float v) {
-        float a = 0.5f + 0.5f * std::cos(2 * pi * f1 * torus_distance(u, v, cu1, cv1));
-        float b = 0.5f + 0.5f * std::cos(2 * pi * f2 * torus_distance(u, v, cu2, cv2));
+        float a = 0.5f + 0.5f * std::cos(2 * float_pi * f1 * torus_distance(u, v, cu1, cv1));
+        float b = 0.5f + 0.5f * std::cos(2 * float_pi * f2 * torus_distance(u, v, cu2, cv2));
         a = std::pow(a, 10.0f);
         b = std::pow(b, 10.0f);
         return ground + c1 * a + c2 * b;
@@ -334,17 +335,17 @@ image draw_3dstylee() {
                 if (d < best) best = d, bx = dx, by = dy, brow = j;
             }
         float ang = std::atan2(-by, bx);  // up is negative v
-        int face = (ang > pi / 6 && ang < 5 * pi / 6) ? 0 : (ang >= 5 * pi / 6 || ang < -pi / 2) ? 1 : 2;
+        int face = (ang > float_pi / 6 && ang < 5 * float_pi / 6) ? 0 : (ang >= 5 * float_pi / 6 || ang < -float_pi / 2) ? 1 : 2;
         // Edge lines: the three seams from the centre and the hexagon outline.
         float seam = 1e9f;
-        for (float a : {pi / 6, 5 * pi / 6, -pi / 2}) {
+        for (float a : {float_pi / 6, 5 * float_pi / 6, -float_pi / 2}) {
             float ex = std::cos(a), ey = -std::sin(a);
             float along = bx * ex + by * ey;
             if (along > 0) seam = std::fmin(seam, std::fabs(bx * ey - by * ex));
         }
         float rim = 0;
         for (int k = 0; k < 6; k++) {
-            float a = pi / 3 * k;
+            float a = float_pi / 3 * k;
             rim = std::fmax(rim, bx * std::cos(a) + by * std::sin(a));
         }
         float line = std::fmax(1 - smoothstep(0.0f, 0.03f, seam), smoothstep(0.47f, 0.5f, rim));
@@ -364,7 +365,7 @@ image draw_3dstylee() {
 image draw_vepsor() {
     image img = make_image(512, 512);
     shade(img, 2, [](float u, float v) {
-        float a = 2 * pi * u, b = 2 * pi * v;
+        float a = 2 * float_pi * u, b = 2 * float_pi * v;
         float p = std::sin(3 * a + 2 * std::sin(b)) + std::sin(2 * b + std::cos(a)) + std::sin(a + b + std::sin(4 * a)) +
                   0.5f * std::sin(5 * a - 3 * b);
         float q = p * 0.9f;

@@ -1,9 +1,8 @@
 // The 28 pictures of data/, each a pure function that draws it.
 #pragma once
+#include "assets/picture_layout.h"
+#include "shell/show.h"
 #include "tools/make_pictures/picture_kit.h"
-
-struct picture { const char *name; image (*draw)(); };
-extern const picture all_pictures[28];
 
 // Environment maps and tiling surfaces (env_pictures.cpp).
 image draw_redenvi();

@@ -40,7 +40,7 @@
 #include <vector>
 
 struct request { double time; std::string out; };
-struct video_request { std::string out; double from = 0, to = 54.5; bool hashes = false; };
+struct video_request { std::string out; double from = 0, to = show_end; bool hashes = false; };
 
 static const double frame_step = show_frame_step;
 
@@ -147,7 +147,7 @@ static FILE *start_encoder(const video_request &v, pid_t *pid) {
     int fds[2];
     if (pipe(fds) != 0) return nullptr;
     std::string size = std::to_string(frame_width) + "x" + std::to_string(frame_height);
-    std::string offset = std::to_string(v.from * 960.0 / 139.0);
+    std::string offset = std::to_string(v.from * pattern_seconds);
     bool music = access(music_file_name, R_OK) == 0;
     std::vector<std::string> args = {"ffmpeg", "-loglevel", "error", "-y", "-f", "rawvideo",
                                      "-pix_fmt", "rgb24", "-s", size, "-r", "60", "-i", "-"};

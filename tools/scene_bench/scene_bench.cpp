@@ -27,9 +27,6 @@
 #include <string>
 #include <vector>
 
-static const scene_entry scenes[18] = {scene_01, scene_02, scene_03, scene_04, scene_05, scene_06,
-                                       scene_07, scene_08, scene_09, scene_10, scene_11, scene_12,
-                                       scene_13, scene_14, scene_15, scene_16, scene_17, scene_18};
 static const char *const columns_text =
     "Columns, per scene:\n"
     "  frames       frames drawn of the scene\n"
@@ -65,15 +62,9 @@ static const char *const columns_text =
 static const char *const table_begin = "<!-- scene-bench table -->";
 static const char *const table_end = "<!-- end of scene-bench table -->";
 
-// The scene a frame is counted under: the last one it draws (between 32 and 34, scene 10).
-static int scene_of(float time) {
-    scene_call calls[2];
-    int count = timeline_lookup(time, calls);
-    if (count == 0) return -1;
-    for (int i = 0; i < 18; i++)
-        if (scenes[i] == calls[count - 1].entry) return i;
-    return -1;
-}
+// The index in scene_table a frame is counted under: the last scene it draws (between 32 and
+// 34, scene 10); -1 for none.
+static int scene_of(float time) { return scene_number_at(time) - 1; }
 
 static double ms_since(int64_t start) { return (read_counter() - start) / 1e6; }
 
@@ -169,10 +160,10 @@ struct scene_row {
 // differently in two parts (scene 10 over scene 9, then alone) keeps a ratio that means
 // something, where the median time over the median fragments would mix the two parts.
 // all: the floor frames of the whole run, for the grids' factors.
-static std::vector<scene_row> summarise(const scene_times times[18], const scene_times &all) {
+static std::vector<scene_row> summarise(const scene_times times[scene_count], const scene_times &all) {
     size_factors factors = measured_size_factors(all);
     std::vector<scene_row> rows;
-    for (int i = 0; i < 18; i++) {
+    for (int i = 0; i < scene_count; i++) {
         const scene_times &s = times[i];
         if (s.ms.empty()) continue;
         std::vector<double> t = s.ms;
@@ -305,8 +296,8 @@ int main(int argc, char **argv) {
            warm_ms, heap_ms);
     if (!queries_available()) return fprintf(stderr, "scene-bench: no occlusion queries\n"), 1;
 
-    const int frames = (int)(54.5 / show_frame_step);
-    scene_times times[18];
+    const int frames = (int)(show_end / show_frame_step);
+    scene_times times[scene_count];
     std::vector<frame_sample> samples;
     std::vector<scene_start> starts;
     int last = -2, drawn = 0, failed = 0;

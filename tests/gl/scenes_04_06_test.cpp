@@ -33,28 +33,14 @@ TEST_F(lattice, fly_in_starts_black_but_for_the_flash) {
 
 // While it holds, the logo covers exactly 255 x 255 pixels in the lower-left corner.
 TEST_F(lattice, logo_sits_255_pixels_square_in_the_corner) {
-    GLuint white = solid_texture(255, 255, 255), black = solid_texture(0, 0, 0);
-    image with_logo, without;
     render_at(13.0f);  // the glow's reductions take the filters its last composite left
-    {
-        texture_swap logo(tex_tarsvihr, white);
-        with_logo = render_at(13.0f);
-    }
-    {
-        texture_swap logo(tex_tarsvihr, black);
-        without = render_at(13.0f);
-    }
-    glDeleteTextures(1, &white);
-    glDeleteTextures(1, &black);
+    white_and_black logo = render_white_and_black(tex_tarsvihr, 13.0f);
     int left = 640, right = -1, top = 480, bottom = -1;
-    for (int y = 0; y < 480; y++)
-        for (int x = 0; x < 640; x++) {
-            size_t i = (y * 640 + x) * 3;
-            if (with_logo[i] == without[i] && with_logo[i + 1] == without[i + 1] && with_logo[i + 2] == without[i + 2])
-                continue;
-            left = std::min(left, x), right = std::max(right, x);
-            top = std::min(top, y), bottom = std::max(bottom, y);
-        }
+    for (int p : changed_pixels(logo.white, logo.black)) {
+        int x = p % frame_width, y = p / frame_width;
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+    }
     EXPECT_EQ(left, 0);
     EXPECT_EQ(right, 254);
     EXPECT_EQ(top, 480 - 255);
