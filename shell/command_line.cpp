@@ -122,7 +122,7 @@ std::string take_time(const char *text, double *time) {
 
 std::string take_int(const char *text, int low, int high, int *value) {
     std::string expected = "a whole number, " + std::to_string(low) + " to " + std::to_string(high);
-    const char *digits = text && low < 0 && *text == '-' ? text + 1 : text;  // a sign where it may be
+    const char *digits = text && low < 0 && (*text == '-' || *text == '+') ? text + 1 : text;  // signed range
     if (!digits || !*digits || strspn(digits, "0123456789") != strlen(digits) || strlen(digits) > 9)
         return expected;
     long v = strtol(text, nullptr, 10);

@@ -48,7 +48,7 @@ int read_command_line(const program_spec &program, int argc, char **argv,
 // A demo time in patterns, 0 to 54.5: decimal digits with an optional fraction and exponent;
 // no sign, blank, hexadecimal, inf or nan.
 std::string take_time(const char *text, double *time);
-// A whole number from low to high, decimal digits only (after a '-' where low is negative).
+// A whole number from low to high, decimal digits only (after a sign where low is negative).
 std::string take_int(const char *text, int low, int high, int *value);
 // WxH with each side from low to high pixels.
 std::string take_size(const char *text, int low_w, int low_h, int high, int *width, int *height);
