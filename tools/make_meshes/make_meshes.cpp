@@ -26,7 +26,7 @@ struct target : mesh_layout {
 static const target targets[] = {
     {mesh_layouts[0], {-2.09, -1.11, -1.24}, {2.03, 0.86, 2.15}, 2.29, sculpted_form},
     {mesh_layouts[1], {-1.62, -0.59, -1.82}, {1.47, 2.35, 1.81}, 2.55, trefoil_tube},
-    {mesh_layouts[2], {-2.05, -2.24, -1.64}, {2.22, 1.73, 1.97}, 2.31, grooved_octahedron},
+    {mesh_layouts[2], {-2.05, -2.24, -1.64}, {2.22, 1.73, 1.97}, 2.31, studded_ball},
     {mesh_layouts[3], {-2.34, -2.33, -2.30}, {2.35, 2.27, 2.32}, 2.70, lumpy_shell},
     {mesh_layouts[4], {-2.21, -1.37, -2.11}, {2.30, 1.35, 2.11}, 2.53, cube_in_ring},
     {mesh_layouts[5], {-2.24, -2.10, -2.09}, {2.24, 2.12, 2.09}, 2.72, plain_ball},

@@ -39,6 +39,11 @@ static double polyline_distance(v3 p, const std::vector<v3> &c, bool closed) {
     return d;
 }
 static v3 box(double k) { return {k, k, k}; }
+// Direction i of n spread evenly over the sphere (a Fibonacci sphere), from +z to -z.
+static v3 fibonacci_direction(int i, int n) {
+    double z = 1 - (2 * i + 1) / (double)n, ang = i * 2.39996323;
+    return {std::sqrt(1 - z * z) * std::cos(ang), std::sqrt(1 - z * z) * std::sin(ang), z};
+}
 
 shape sculpted_form() {
     return {[](v3 p) {
@@ -69,17 +74,24 @@ shape trefoil_tube() {
             {-3.8, -3.0, -2.0}, {3.8, 7.5, 2.0}, 10};
 }
 
-shape grooved_octahedron() {
-    // An octahedron blown up towards a ball, with grooves along its edges (where the
-    // coordinate planes cut it). Its radius stays above 0.8 of its largest all round, so a
-    // copy at 0.8 scale inside it stays hidden however the two are turned.
-    return {[](v3 p) {
-                double oct = (std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z) - 2.2) * 0.57735;
-                double d = 0.4 * oct + 0.6 * (length(p) - 1.45);
-                double edge = std::min({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
-                return d + 0.08 * (1 - edge / 0.12) * (edge < 0.12);
+shape studded_ball() {
+    // A ball with 90 short round-tipped studs spread evenly over it (a Fibonacci sphere).
+    // The studs stand out by more than a quarter of the ball's radius, so a copy nested
+    // inside at 0.8 scale and turned a little pushes its own stud tips out through the ball
+    // in the gaps between the outer studs: small patches spread over the face rather than
+    // one block, which a glow would blow out; a camera inside the ball sees the studs stand
+    // out all round.
+    std::vector<v3> dirs;
+    for (int i = 0; i < 90; i++) dirs.push_back(fibonacci_direction(i, 90));
+    return {[dirs](v3 p) {
+                double d = length(p) - 1.45;
+                for (v3 a : dirs) {
+                    double t = std::min(std::max(dot(p, a), 0.0), 2.2);
+                    d = smin(d, length(p - a * t) - (0.17 - 0.06 * std::max(0.0, t - 1.45) / 0.75), 0.07);
+                }
+                return d;
             },
-            box(-2.4), box(2.4), 8};
+            box(-2.6), box(2.6), 12};
 }
 
 shape lumpy_shell() {
@@ -155,8 +167,7 @@ shape crystal_cluster() {
     std::vector<crystal> cs;
     for (int i = 0; i < 12; i++) {
         // Spread like a Fibonacci sphere, so the cluster stays balanced about its middle.
-        double z = 1 - (2 * i + 1) / 12.0, ang = i * 2.39996323;
-        v3 a = unit(v3{std::sqrt(1 - z * z) * std::cos(ang), std::sqrt(1 - z * z) * std::sin(ang), z} + random_unit() * 0.25);
+        v3 a = unit(fibonacci_direction(i, 12) + random_unit() * 0.25);
         v3 u = unit(cross(a, std::fabs(a.x) < 0.9 ? v3{1, 0, 0} : v3{0, 1, 0}));
         cs.push_back({a, u, cross(a, u), 0.22 + 0.12 * shape_random(), 1.4 + 0.5 * shape_random()});
     }

@@ -10,7 +10,7 @@ struct shape {
 
 shape sculpted_form();    // mesh_01
 shape trefoil_tube();     // mesh_02
-shape grooved_octahedron();      // mesh_03
+shape studded_ball();     // mesh_03
 shape lumpy_shell();      // mesh_04
 shape cube_in_ring();     // mesh_05
 shape plain_ball();       // mesh_06 before its spikes
