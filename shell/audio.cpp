@@ -12,7 +12,9 @@ enum { max_streams = 4, device_samples = audio_buffer_samples };
 struct stream {
     mpg123_handle *decoder;   // null: a free slot
     std::atomic<bool> playing;
+    std::atomic<bool> paused;
     bool loop;
+    int level;  // loudness in steps of 1 / audio_fade_samples; touched only by the mixer
 };
 
 static stream streams[max_streams];
@@ -50,19 +52,30 @@ static void decode(stream &s, unsigned char *buf, size_t len) {
     }
 }
 
+static Sint16 clamp_s16(int v) { return (Sint16)(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
+
+// Adds a stream's next frames (16-bit stereo) into mix. At full level they go in as decoded;
+// across a pause the level steps down one per frame to silence, and back up after it, so the
+// sound never breaks off mid-wave. A paused stream decodes only its fade: its position stays
+// at the first sample not yet heard, where it resumes.
+static void mix_stream(stream &s, Sint16 *mix, int frames) {
+    int target = s.paused ? 0 : (int)audio_fade_samples;
+    if (target == 0 && s.level < frames) frames = s.level;
+    if (frames == 0) return;
+    decode(s, decode_buffer, (size_t)frames * 4);
+    const Sint16 *in = (const Sint16 *)decode_buffer;
+    for (int f = 0; f < frames; f++) {
+        int level = s.level < target ? ++s.level : s.level > target ? s.level-- : s.level;
+        for (int i = 2 * f; i < 2 * f + 2; i++)
+            mix[i] = clamp_s16(mix[i] + (level == audio_fade_samples ? in[i] : in[i] * level / audio_fade_samples));
+    }
+}
+
 void audio_mix(unsigned char *out, int len) {
     memset(out, 0, len);
     if (len > (int)sizeof decode_buffer) len = sizeof decode_buffer;
-    Sint16 *mix = (Sint16 *)out;
-    const Sint16 *in = (const Sint16 *)decode_buffer;
-    for (stream &s : streams) {
-        if (!s.decoder || !s.playing) continue;
-        decode(s, decode_buffer, len);
-        for (int i = 0; i < len / 2; i++) {
-            int v = mix[i] + in[i];
-            mix[i] = (Sint16)(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
-        }
-    }
+    for (stream &s : streams)
+        if (s.decoder && s.playing) mix_stream(s, (Sint16 *)out, len / 4);
 }
 
 audio_library_versions audio_built_versions() {
@@ -173,7 +186,9 @@ uint32_t audio_stream_create_file(const char *path, uint32_t) {
     SDL_LockAudioDevice(device);
     streams[slot].decoder = decoder;
     streams[slot].playing = false;
+    streams[slot].paused = false;
     streams[slot].loop = false;
+    streams[slot].level = audio_fade_samples;
     SDL_UnlockAudioDevice(device);
     last_error = audio_ok;
     return slot + 1;
@@ -205,6 +220,22 @@ int audio_channel_set_position(uint32_t handle, int64_t sample) {
     bool moved = sample >= 0 && mpg123_seek(s->decoder, (off_t)sample, SEEK_SET) == (off_t)sample;
     SDL_UnlockAudioDevice(device);
     if (!moved) return fail(audio_error_position);
+    last_error = audio_ok;
+    return 1;
+}
+
+int audio_channel_pause(uint32_t handle) {
+    stream *s = find(handle);
+    if (!s) return fail(audio_error_handle);
+    s->paused = true;
+    last_error = audio_ok;
+    return 1;
+}
+
+int audio_channel_resume(uint32_t handle) {
+    stream *s = find(handle);
+    if (!s) return fail(audio_error_handle);
+    s->paused = false;
     last_error = audio_ok;
     return 1;
 }

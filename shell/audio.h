@@ -9,6 +9,7 @@
 enum {
     audio_loop = 4,  // stream flag: restart at the beginning when the end is reached
     audio_buffer_samples = 1024,  // the device's buffer, in sample frames
+    audio_fade_samples = 441,     // a pause fades out, and the resumption in, over 10 ms
 };
 
 enum audio_error {
@@ -53,6 +54,11 @@ int audio_channel_set_position(uint32_t handle, int64_t sample);
 // The sample frame the stream hands to the device next; -1 for an unknown handle. What is heard
 // lags it by what the device still holds, about one buffer (audio_buffer_samples).
 int64_t audio_channel_get_position(uint32_t handle);
+// Pausing fades a stream out within the next buffer the device takes and then holds it: it
+// decodes nothing, its position stays at the sample after the fade, and it stays active.
+// Resuming fades it back in from that sample. A seek while paused moves where it resumes.
+int audio_channel_pause(uint32_t handle);
+int audio_channel_resume(uint32_t handle);
 // Stops a stream and frees it; its handle is then unknown and its slot free again.
 int audio_stream_free(uint32_t handle);
 // Non-zero while the stream plays; 0 for handle 0, an unknown handle, or a stopped stream.
