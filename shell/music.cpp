@@ -9,6 +9,7 @@ const char *music_file_name = "tarsipel.mp3";
 bool music_muted;
 
 static const int music_rate = 44100;
+static const double samples_per_pattern = 960.0 / 139.0 * music_rate;  // 960/139 s a pattern
 
 void init_music() {
     static char version_message[192];
@@ -19,10 +20,15 @@ void init_music() {
 }
 
 void seek_music(double time) {
-    // The track's sample 0 is demo time 0; a pattern is 960/139 s. A failed seek (no stream)
-    // changes nothing: the first frame ends the demo as it would anyway.
-    audio_channel_set_position(music_stream, std::llround(time * 960.0 / 139.0 * music_rate));
+    // The track's sample 0 is demo time 0. A failed seek (no stream) changes nothing: the
+    // first frame ends the demo as it would anyway.
+    audio_channel_set_position(music_stream, std::llround(time * samples_per_pattern));
 }
+
+void pause_music() { audio_channel_pause(music_stream); }
+void resume_music() { audio_channel_resume(music_stream); }
+
+double music_time() { return audio_channel_get_position(music_stream) / samples_per_pattern; }
 
 void start_music() {
     audio_start();

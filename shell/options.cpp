@@ -6,12 +6,20 @@
 
 const char *const usage_text =
     "Usage: demo [--window [WxH]] [--start T] [--mute] [--help] [GLUT options]\n"
-    "Plays the show full screen with its music, from the start to the end; Escape ends it.\n"
+    "Plays the show full screen with its music, from the start to the end.\n"
     "  --window [WxH]  in a window of W x H pixels (default 1280x960) that can be resized\n"
     "  --start T       from demo time T in patterns, 0 to 54.5 (one pattern is 6.9 s)\n"
     "  --mute          without sound: no sound device is opened\n"
     "  --help          this text\n"
-    "GLUT's own options (-display NAME, -geometry, -sync, ...) are passed on to GLUT.\n";
+    "GLUT's own options (-display NAME, -geometry, -sync, ...) are passed on to GLUT.\n"
+    "Keys while it plays:\n"
+    "  Escape                  end the show\n"
+    "  Space                   pause and resume picture and sound\n"
+    "  Left, Right             one pattern back or on\n"
+    "  Page Up, Page Down      the previous or next scene's start\n"
+    "  Home                    the start of the show\n"
+    "  F, F11                  full screen or a window\n"
+    "  Tab                     show or hide frames per second, frame time, demo time, scene\n";
 
 static const int largest_window = 8192;
 

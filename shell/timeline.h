@@ -2,6 +2,8 @@
 #pragma once
 
 extern float demo_time;
+// The last demo time of the show: at 54.5 nothing is drawn, after it the show ends.
+constexpr float show_end = 54.5f;
 
 typedef void (*scene_entry)(float t);
 struct scene_call { scene_entry entry; float local_time; };
@@ -11,6 +13,9 @@ int timeline_lookup(float time, scene_call calls[2]);
 // The number (1 to 18) of the scene a demo time belongs to: the last one drawn (between 32
 // and 34, scene 10); 0 when nothing is drawn.
 int scene_number_at(float time);
+// The demo time at which scene number (1 to 18) is first drawn; the end of the show, 54.5,
+// for 19 and above, and 0 for 0 and below.
+float scene_start_time(int number);
 // The name printed for a glGetError result, or nullptr for no error.
 const char *gl_error_name(unsigned error);
 

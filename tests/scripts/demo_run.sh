@@ -1,5 +1,5 @@
 # The demo under Xvfb with SDL's dummy audio driver: it starts, fills the screen, ignores keys
-# other than Escape, and Escape ends it with status 0.
+# that are none of the viewer's (demo_keys.sh tests those), and Escape ends it with status 0.
 # Usage: demo_run.sh DEMO MUSIC.mp3 DATA_DIR WxH SCREEN_PROBE
 set -u
 demo=$1 music=$2 data=$3 size=$4 probe=$5
@@ -33,9 +33,9 @@ t1=$(awk '{print $14+$15}' /proc/$pid/stat); sleep 1; t2=$(awk '{print $14+$15}'
 
 # Keys go through XTEST to the window under the pointer, as a keyboard's would.
 xdotool mousemove 10 10
-xdotool key a A q Q space Return
+xdotool key a A q Q Return End
 sleep 1
-kill -0 $pid 2>/dev/null || fail "a key other than Escape ended the demo"
+kill -0 $pid 2>/dev/null || fail "a key that is none of the viewer's ended the demo"
 
 escape_ends $pid "demo at $size"
 echo "demo at $size: kept running through keys, ended on Escape with status 0"
