@@ -1,6 +1,7 @@
 #include "assets/picture_decoding.h"
 #include "assets/textures.h"
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <csetjmp>
 #include <cstdio>
@@ -26,7 +27,8 @@ static void on_message(j_common_ptr info, int level) {
 // The same decoder settings as load_jpeg (RGB output, the library's defaults otherwise), with
 // a fourth byte of 255 a pixel, several rows a call straight into the image.
 static unsigned char *decode_quietly(const char *path, int *width, int *height) {
-    FILE *f = fopen(path, "rb");
+    const char *why;
+    FILE *f = open_picture(path, &why);
     if (!f) return nullptr;
     jpeg_decompress_struct info;
     quiet_error err;
@@ -70,37 +72,55 @@ static std::condition_variable changed;
 static int next_picture, picture_limit;  // workers take next_picture while it is below the limit
 static bool stopping;
 static std::thread workers[max_workers];
+static bool worker_returned[max_workers];
 static int worker_count;
+// Each start is a generation: a worker left behind by an earlier one (see below) stores nothing.
+static int generation;
+// How long a picture or a stopping worker is waited for. A decode takes milliseconds; one that
+// takes this long is stuck (a file system that does not answer), and the program goes on
+// without that worker: the picture is loaded on the caller's thread, the worker left behind.
+static const std::chrono::seconds worker_patience(10);
 
-static void work() {
+static void work(int k, int my_generation) {
     std::unique_lock<std::mutex> hold(lock);
     for (;;) {
-        changed.wait(hold, [] { return stopping || next_picture < picture_limit; });
-        if (stopping) return;
+        changed.wait(hold, [my_generation] {
+            return stopping || my_generation != generation || next_picture < picture_limit;
+        });
+        if (stopping || my_generation != generation) break;
         int i = next_picture++;
         hold.unlock();
         decoded d = {};
         d.pixels = decode_quietly(texture_file_table[i].path, &d.width, &d.height);
         d.done = true;
         hold.lock();
+        if (my_generation != generation) {
+            free(d.pixels);
+            return;
+        }
         pictures[i] = d;
         changed.notify_all();
     }
+    if (my_generation == generation) worker_returned[k] = true;
+    changed.notify_all();
 }
 
 void start_picture_decoding() {
     if (worker_count > 0) return;  // already started early
     static bool stop_at_exit = false;
     if (!stop_at_exit) stop_at_exit = atexit(stop_picture_decoding) == 0;
+    std::lock_guard<std::mutex> hold(lock);
     for (decoded &d : pictures) d = {};
     next_picture = 0;
     picture_limit = std::min(max_ahead + 1, (int)texture_file_count);
     stopping = false;
+    generation++;
     int wanted = (int)std::clamp(std::thread::hardware_concurrency(), 1u, (unsigned)max_workers);
     // Threads the system refuses are done without: with none, every picture comes back null.
     for (worker_count = 0; worker_count < wanted; worker_count++) {
+        worker_returned[worker_count] = false;
         try {
-            workers[worker_count] = std::thread(work);
+            workers[worker_count] = std::thread(work, worker_count, generation);
         } catch (const std::system_error &) {
             break;
         }
@@ -112,7 +132,7 @@ unsigned char *take_decoded_picture(int i, int *width, int *height) {
     std::unique_lock<std::mutex> hold(lock);
     picture_limit = std::min(i + 1 + max_ahead, (int)texture_file_count);
     changed.notify_all();
-    changed.wait(hold, [i] { return pictures[i].done; });
+    if (!changed.wait_for(hold, worker_patience, [i] { return pictures[i].done; })) return nullptr;
     decoded d = pictures[i];
     pictures[i].pixels = nullptr;
     hold.unlock();
@@ -129,15 +149,26 @@ unsigned char *take_decoded_picture(int i, int *width, int *height) {
 }
 
 void stop_picture_decoding() {
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        stopping = true;
-    }
+    std::unique_lock<std::mutex> hold(lock);
+    stopping = true;
     changed.notify_all();
-    for (int i = 0; i < worker_count; i++) workers[i].join();
+    changed.wait_for(hold, worker_patience, [] {
+        return std::all_of(worker_returned, worker_returned + worker_count, [](bool r) { return r; });
+    });
+    // Workers still decoding after that are stuck: they are left to the process's end, and
+    // the next generation makes them store nothing.
+    bool returned[max_workers];
+    std::copy(worker_returned, worker_returned + worker_count, returned);
+    int count = worker_count;
     worker_count = 0;
+    generation++;
     for (decoded &d : pictures) {
         free(d.pixels);
         d = {};
+    }
+    hold.unlock();
+    for (int k = 0; k < count; k++) {
+        if (returned[k]) workers[k].join();
+        else workers[k].detach();
     }
 }

@@ -14,7 +14,9 @@
 // for a program that ends before it takes the pictures.
 void start_picture_decoding();
 // Waits for picture i (taken in order 0, 1, 2, ...) and returns it as RGBA rows, top row
-// first, alpha 255 (the caller frees it); null as said above.
+// first, alpha 255 (the caller frees it); null as said above, and after ten seconds without it
+// (a worker that cannot finish is left behind, not waited for).
 unsigned char *take_decoded_picture(int i, int *width, int *height);
-// Stops and joins the workers and frees the pictures not taken; a later start begins anew.
+// Stops and joins the workers (one still busy after ten seconds is left behind, and stores
+// nothing) and frees the pictures not taken; a later start begins anew.
 void stop_picture_decoding();

@@ -4,9 +4,13 @@
 #include "assets/clamp.h"
 #include "assets/picture_decoding.h"
 #include "assets/random.h"
+#include "shell/regular_file.h"
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <jpeglib.h>
+#include <unistd.h>
 
 GLuint tex_redenvi, tex_red2envi, tex_red3envi, tex_red4envi, tex_red5envi, tex_red6envi;
 GLuint tex_interfer, tex_interfr2, tex_blueenvi, tex_watenvi, tex_inf3envi, tex_smoketex;
@@ -65,21 +69,44 @@ unsigned largest_texture() {
     return size > 0 ? (unsigned)size : 0;
 }
 
+FILE *open_picture(const char *path, const char **why) {
+    int fd = open_regular_file(path, why);
+    FILE *f = fd < 0 ? nullptr : fdopen(fd, "rb");
+    if (fd >= 0 && !f) {
+        *why = strerror(errno);
+        close(fd);
+    }
+    return f;
+}
+
+// The library's messages (its warnings and the error it ends the program with) name the file.
+static void named_message(j_common_ptr info) {
+    char text[JMSG_LENGTH_MAX];
+    (*info->err->format_message)(info, text);
+    fprintf(stderr, "%s: %s\n", (const char *)info->client_data, text);
+}
+
 // Decodes one row at a time straight into the image. The library's standard error manager
-// prints its message and exits with status 1 on a file it cannot decode; that includes a
-// colour space it cannot turn into RGB (CMYK, YCCK), since RGB output is always asked for.
-// A picture larger than any texture could never be shown: it is refused from its header,
-// before anything is allocated for it (a few hundred bytes can declare 65500 x 65500).
+// prints its message (after the file's name) and exits with status 1 on a file it cannot
+// decode; that includes a colour space it cannot turn into RGB (CMYK, YCCK), since RGB output
+// is always asked for. A picture larger than any texture could never be shown: it is refused
+// from its header, before anything is allocated for it (a few hundred bytes can declare
+// 65500 x 65500).
 unsigned char *load_jpeg(const char *path, int *width, int *height) {
-    FILE *f = fopen(path, "rb");
+    const char *why = "";
+    FILE *f = open_picture(path, &why);
     if (!f) {
-        fprintf(stderr, "can't open %s\n", path);
+        // A missing picture keeps the plain message; anything else says what is wrong.
+        if (!strcmp(why, strerror(ENOENT))) fprintf(stderr, "can't open %s\n", path);
+        else fprintf(stderr, "can't open %s: %s\n", path, why);
         return nullptr;
     }
     jpeg_decompress_struct info;
     jpeg_error_mgr err;
     info.err = jpeg_std_error(&err);
+    err.output_message = named_message;
     jpeg_create_decompress(&info);
+    info.client_data = (void *)path;
     jpeg_stdio_src(&info, f);
     jpeg_read_header(&info, TRUE);
     unsigned largest = largest_texture();

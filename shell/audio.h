@@ -1,7 +1,8 @@
 // The audio layer: MP3 streams decoded by libmpg123 and played through SDL2's audio
 // subsystem (only SDL_INIT_AUDIO: no SDL window or events). Calls return 0 on failure and
-// leave an error code for audio_error_code(). Decoding runs on SDL's audio thread, a few
-// frames at a time as the device asks for them, so the caller's frame loop never waits on it.
+// leave an error code for audio_error_code() and the reason, as the system, SDL or libmpg123
+// gave it, for audio_error_text(). Decoding runs on SDL's audio thread, a few frames at a time
+// as the device asks for them, so the caller's frame loop never waits on it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -44,12 +45,22 @@ int audio_check_version(char *message, size_t size);
 
 // device -1 is the default output; freq is the output rate in Hz; flags are unused.
 int audio_init(int device, int freq, uint32_t flags);
-// A stream of the file, or 0. The file is opened and checked now, decoded as it plays.
+// The SDL audio driver in use ("pulseaudio", "alsa", "disk", ...), or "none".
+const char *audio_driver_name();
+// A stream of the file, or 0. The file must be a regular file (a FIFO, a device or a folder is
+// refused without waiting on it); it is read whole and checked now: MPEG audio, its rate and
+// exact length read. It is decoded as it plays. Before audio_init the stream keeps the file's
+// own rate, which the device can then be opened at; after it, the device's rate.
 uint32_t audio_stream_create_file(const char *path, uint32_t flags);
+// The stream's rate in Hz and its length in sample frames (the encoder's delay and padding
+// trimmed).
+int audio_stream_info(uint32_t handle, long *rate, int64_t *length);
 int audio_start();
 int audio_stream_play(uint32_t handle, int flush, uint32_t flags);
 // Moves a stream to a sample frame counted from the start of the file (the encoder's delay and
-// padding trimmed), so what plays next is that sample.
+// padding trimmed), so what plays next is that sample. A sample at or past the end fails. The
+// device is not held while the decoder seeks; the stream is silent meanwhile. The position
+// heard starts again from that sample.
 int audio_channel_set_position(uint32_t handle, int64_t sample);
 // The sample frame the stream hands to the device next; -1 for an unknown handle. What is heard
 // lags it by what the device still holds, about one buffer (audio_buffer_samples).
@@ -59,13 +70,23 @@ int64_t audio_channel_get_position(uint32_t handle);
 // Resuming fades it back in from that sample. A seek while paused moves where it resumes.
 int audio_channel_pause(uint32_t handle);
 int audio_channel_resume(uint32_t handle);
+// The sample frame of the stream the device plays at now (CLOCK_MONOTONIC, ns), in fractions:
+// what the stream had handed to the device when it last asked for a buffer, less what the
+// device still held then (the buffer before, for a real device; nothing for SDL's disk and
+// dummy drivers, which play a buffer as they are handed it), moving on at the device's rate
+// but never more than a buffer past that request (a device that stalls holds the position). Before the device has asked for any of it, where the stream was
+// started or last moved to; -1 for an unknown handle.
+double audio_channel_heard_position(uint32_t handle, int64_t now);
 // Stops a stream and frees it; its handle is then unknown and its slot free again.
 int audio_stream_free(uint32_t handle);
 // Non-zero while the stream plays; 0 for handle 0, an unknown handle, or a stopped stream.
 int audio_channel_is_active(uint32_t handle);
 int audio_error_code();
+// Why the last call failed, in words ("" when it did not or gave no reason).
+const char *audio_error_text();
+// Closes the device (waiting for its thread to leave the mix) and frees every stream.
 int audio_free();
-// Mixes the playing streams into out (len bytes of 16-bit stereo), decoding as it goes: what
-// the device's thread does for each buffer. Called directly only while the device is paused
+// Mixes the playing streams into out (len bytes of 16-bit stereo, any length), decoding as it
+// goes: what the device's thread does for each buffer. Called directly only while the device is paused
 // (before audio_start), by tools that decode without playing.
 void audio_mix(unsigned char *out, int len);

@@ -9,9 +9,10 @@
 #include "fx/gl_setup.h"
 #include "shell/gl.h"
 #include <GL/glext.h>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <X11/Xlib.h>
 
 // RGBA, double buffer, depth buffer (the value 18).
 static const unsigned display_mode = GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH;
@@ -31,13 +32,21 @@ static PFNGLFRAMEBUFFERRENDERBUFFERPROC framebuffer_renderbuffer;
 static PFNGLCHECKFRAMEBUFFERSTATUSPROC check_framebuffer_status;
 static PFNGLBLITFRAMEBUFFERPROC blit_framebuffer;
 
-bool display_available(int argc, char **argv) {
-    const char *name = nullptr;
-    for (int i = 1; i + 1 < argc; i++)
-        if (!strcmp(argv[i], "-display")) name = argv[i + 1];
-    Display *display = XOpenDisplay(name);
-    if (display) XCloseDisplay(display);
-    return display != nullptr;
+// GLUT calls this instead of printing and exiting by itself; it must not return.
+static void on_glut_error(const char *format, va_list args) {
+    if (strstr(format, "open display")) {
+        fputs("demo: no display found: run it from a graphical session, or with xvfb-run ./demo\n", stderr);
+    } else {
+        fputs("demo: ", stderr);
+        vfprintf(stderr, format, args);
+        fputc('\n', stderr);
+    }
+    exit(1);
+}
+
+void init_glut(int *argc, char **argv) {
+    glutInitErrorFunc(on_glut_error);
+    glutInit(argc, argv);
 }
 
 void setup_display() {

@@ -3,9 +3,12 @@
 
 enum { frame_width = 640, frame_height = 480 };
 
-// Whether an X display can be opened: the one named by a "-display NAME" argument (GLUT
-// takes that option), else $DISPLAY.
-bool display_available(int argc, char **argv);
+// glutInit with GLUT's fatal errors reported by the demo: a display that cannot be opened (the
+// one named by "-display NAME", else $DISPLAY) gets the demo's own line, any other the GLUT's
+// text after "demo: "; either ends the program with status 1. The display is opened once, by
+// GLUT: a connection opened and closed just to look would make a server with no other client
+// (xvfb-run's) reset, and GLUT's own connection right after it could then fail.
+void init_glut(int *argc, char **argv);
 void setup_display();
 // setup_display for a show in a normal window of the given size: the frame is scaled into it
 // as into the full screen, also after the window is resized; the cursor stays visible.

@@ -81,10 +81,10 @@ void toggle_pause() {
         if (!music_muted) pause_music();
         return;
     }
-    // The clock goes on from where the music resumes (the sample after its fade), or, muted,
-    // from the held frame.
+    // The clock goes on from the held frame, and with the music from where it is heard again,
+    // the sample after its fade (a buffer or two after the held frame at most).
     if (!music_muted) resume_music();
-    start_clock_at(music_muted ? demo_time : music_time());
+    start_clock_at(demo_time);
     restart_frame_rate();
 }
 

@@ -1,4 +1,5 @@
-// Music playback: the soundtrack streamed from "tarsipel.mp3" in a loop.
+// Music playback: the soundtrack streamed from "tarsipel.mp3". While it plays, the demo clock
+// follows it (shell/clock.h).
 #pragma once
 #include <cstdint>
 
@@ -6,17 +7,23 @@ extern uint32_t music_stream;
 extern const char *music_file_name;
 // Set for a show without sound: no sound device is opened and the clock alone drives the show.
 extern bool music_muted;
+// Seconds the picture is held back against the sound (--audio-offset; negative: ahead), for
+// sound systems that play later than they report (a Bluetooth headset: 150 to 250 ms).
+extern double music_offset;
 
+// Opens and checks the soundtrack (a regular file of MPEG audio, at least as long as the show),
+// then the sound device at the soundtrack's rate. Any failure ends the process (music_fail).
 void init_music();
 // Moves the music to the sample that plays at a demo time (patterns), before start_music or
-// while it plays.
+// while it plays (the clock then follows it from start_clock_at).
 void seek_music(double time);
+// Starts the music and has the clock follow it from the next start_clock_at.
 void start_music();
 // Fades the music out and holds it where it stopped; resume_music fades it in from there.
 void pause_music();
 void resume_music();
-// The demo time (patterns) of the sample the music hands to the sound device next.
-double music_time();
 // Whether the show's music goes on: always when muted, else while the stream plays.
 bool music_playing();
+// One line on stderr, "Error(%d): %s" with the audio layer's error code and the message, then
+// the audio closed and the process ended with status 1.
 [[noreturn]] void music_fail(const char *message);

@@ -5,11 +5,14 @@
 #include <cstring>
 
 const char *const usage_text =
-    "Usage: demo [--window [WxH]] [--start T] [--mute] [--help] [GLUT options]\n"
+    "Usage: demo [--window [WxH]] [--start T] [--mute] [--audio-offset MS] [--help] [GLUT options]\n"
     "Plays the show full screen with its music, from the start to the end.\n"
     "  --window [WxH]  in a window of W x H pixels (default 1280x960) that can be resized\n"
     "  --start T       from demo time T in patterns, 0 to 54.5 (one pattern is 6.9 s)\n"
     "  --mute          without sound: no sound device is opened\n"
+    "  --audio-offset MS  the picture MS milliseconds later than the sound (-2000 to 2000;\n"
+    "                  negative: earlier), for sound that is heard late, as through a\n"
+    "                  Bluetooth headset (try 150 to 250)\n"
     "  --help          this text\n"
     "GLUT's own options (-display NAME, -geometry, -sync, ...) are passed on to GLUT.\n"
     "Keys while it plays:\n"
@@ -38,6 +41,17 @@ static bool parse_time(const char *text, double *time) {
     double t = strtod(text, &end);
     if (*end || errno || !std::isfinite(t) || t < 0 || t > 54.5) return false;
     *time = t;
+    return true;
+}
+
+static bool parse_offset(const char *text, int *ms) {
+    if (!(*text == '-' || *text == '+' || (*text >= '0' && *text <= '9'))) return false;  // no blanks
+    char *end = nullptr;
+    errno = 0;
+    long v = strtol(text, &end, 10);
+    if (end == text || *end || errno || v < -largest_audio_offset_ms || v > largest_audio_offset_ms)
+        return false;
+    *ms = (int)v;
     return true;
 }
 
@@ -95,6 +109,11 @@ options_result parse_options(int argc, char **argv, show_options *o, std::string
             if (!value) value = argv[++i];
             if (!parse_time(value, &o->start))
                 return error(std::string("bad time for --start: ") + value + " (patterns, 0 to 54.5)");
+        } else if (name == "--audio-offset") {
+            if (!value && !next) return error("--audio-offset needs milliseconds: -2000 to 2000");
+            if (!value) value = argv[++i];
+            if (!parse_offset(value, &o->audio_offset_ms))
+                return error(std::string("bad milliseconds for --audio-offset: ") + value + " (-2000 to 2000)");
         } else if (arg[0] == '-') {
             return error(std::string("unknown option ") + arg);
         }

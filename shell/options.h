@@ -9,7 +9,10 @@ struct show_options {
     int window_width = 1280, window_height = 960;
     double start = 0;  // demo time of the first frame, patterns
     bool mute = false;  // no sound device; the clock alone drives the show
+    int audio_offset_ms = 0;  // the picture held back against the sound (negative: ahead)
 };
+// The bounds of --audio-offset, in milliseconds.
+constexpr int largest_audio_offset_ms = 2000;
 
 enum options_result { options_run, options_help, options_error };
 

@@ -13,7 +13,7 @@
 #include "shell/options.h"
 #include "shell/timeline.h"
 #include "shell/warm_up.h"
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,22 +54,37 @@ void load_assets() {
     probe_point_discs();  // whether covered glow points may be left out
 }
 
+// Keys during start-up: GLUT's events are handled (Escape ends the demo through on_key) while
+// no frame is drawn yet.
+static void no_frame() {}
+static void handle_keys() { glutMainLoopEvent(); }
+
 void start_show(const show_options &options) {
     music_muted = options.mute;
-    if (!options.mute) init_music();
-    // Two seconds before the music starts, with no events handled. Within them the renderer
-    // compiles what the first frames draw, and a show that starts part-way warms its effects
-    // and moves the music to its start.
-    timespec end;
-    clock_gettime(CLOCK_MONOTONIC, &end);
-    end.tv_sec += 2;
+    music_offset = options.audio_offset_ms / 1000.0;
+    clock_sound = nullptr;
+    glutDisplayFunc(no_frame);
+    // Two seconds before the music starts. Within them the renderer compiles what the first
+    // frames draw, and a show that starts part-way warms its effects and moves the music to
+    // its start; keys are handled between the steps and while the rest of the pause is waited.
+    int64_t end = read_counter() + 2000000000;
     warm_show_start();
+    handle_keys();
     if (options.start > 0) {
         warm_up_to(options.start);
+        handle_keys();
         if (!options.mute) seek_music(options.start);
     }
     fault_in_heap(show_heap_reserve);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &end, nullptr) == EINTR) {}
+    // The warm-up's drawing may still be queued in the renderer: done now, it does not delay
+    // the first frame of the show.
+    glFinish();
+    for (int64_t left; handle_keys(), (left = end - read_counter()) > 0;) {
+        timespec nap = {0, (long)std::min<int64_t>(left, 10000000)};
+        nanosleep(&nap, nullptr);
+    }
+    glutDisplayFunc(on_display);
+    glutPostRedisplay();
     if (!options.mute) start_music();
     start_clock_at(options.start);
 }
@@ -89,14 +104,11 @@ int demo_main(int argc, char **argv) {
     case options_run:
         break;
     }
-    // Without a display GLUT would end the program with its own terse message.
-    if (!display_available(argc, argv)) {
-        fprintf(stderr, "demo: no display found: run it from a graphical session, or with xvfb-run ./demo\n");
-        return 1;
-    }
     keep_large_blocks_in_heap();
     start_picture_decoding();  // the workers decode while the window and the GL start up
-    glutInit(&argc, argv);
+    init_glut(&argc, argv);
+    // The soundtrack and the sound device before the window: a failure ends the demo here.
+    if (!options.mute) init_music();
     if (options.windowed) setup_window(options.window_width, options.window_height);
     else setup_display();
     load_assets();

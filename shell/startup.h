@@ -23,8 +23,9 @@ constexpr size_t show_heap_reserve = 96u << 20;
 // Milliseconds each step of the last load_assets took, for the benchmark's start-up breakdown.
 struct asset_load_times { double meshes, plasma_tables, textures; };
 extern asset_load_times asset_times;
-// The start-up after the window, assets and callbacks: the music (unless muted), the pause, in
-// which a show that starts part-way warms its effects and moves the music to its start, then
-// the music and the clock from options.start.
+// The start-up after the window, assets, callbacks and init_music (unless muted): the pause,
+// in which a show that starts part-way warms its effects and moves the music to its start, the
+// renderer finishes its queued work and keys are handled (Escape ends the demo), then the
+// music and the clock from options.start; with the music, the clock follows it.
 void start_show(const show_options &options);
 int demo_main(int argc, char **argv);

@@ -21,17 +21,17 @@ protected:
 
 static const double samples_per_pattern = 960.0 / 139.0 * 44100;
 
-// How far the music is ahead of the clock now, in samples: the stream's position minus the
-// clock's time. The position is what has been handed to the device, up to a buffer ahead of
-// what is heard.
+// How far the music is ahead of the clock now, in samples: the position the device plays
+// minus the clock's time.
 static double music_lead() {
-    int64_t position = audio_channel_get_position(music_stream);
+    double position = audio_channel_heard_position(music_stream, read_counter());
     return position - clock_demo_time() * samples_per_pattern;
 }
 
 TEST_F(show_start, first_frame_at_40_with_the_music_in_step) {
     show_options options;
     options.start = 40;
+    init_music();
     start_show(options);
     double lead = music_lead();  // as the first frame starts
     on_display();
@@ -58,6 +58,7 @@ TEST_F(show_start, first_frame_at_40_with_the_music_in_step) {
 TEST_F(show_start, first_frame_at_16_5_is_the_warmed_frame) {
     show_options options;
     options.start = 16.5;
+    init_music();
     start_show(options);
     on_display();
     image first(frame_width * frame_height * 3);

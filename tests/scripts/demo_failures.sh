@@ -1,7 +1,10 @@
-# The demo's quiet and loud failures: no music file, no sound device, no display.
-# Usage: demo_failures.sh DEMO DATA_DIR
+# The demo's failures, as the person starting it sees them: a broken soundtrack or no sound
+# device is one line on stderr naming the file or the device with the reason and a hint to use
+# --mute, and status 1, before the window opens; no display is a line of its own and status 1.
+# Nothing hangs: every run has a time limit.
+# Usage: demo_failures.sh DEMO DATA_DIR MUSIC.mp3
 set -u
-demo=$1 data=$2
+demo=$1 data=$2 music=$3
 . "$(dirname "$0")/xvfb.sh"
 start_xvfb 640x480
 
@@ -10,27 +13,60 @@ trap 'kill $xvfb_pid 2>/dev/null; rm -rf "$dir"' EXIT
 ln -s "$data" "$dir/data"
 cd "$dir"
 
-# No music file: textures load, two seconds pass, the first frame ends it, nothing printed.
-start=$(date +%s.%N)
-SDL_AUDIODRIVER=dummy timeout 20 "$demo" >out.txt 2>err.txt
-status=$?
-elapsed=$(echo "$(date +%s.%N) - $start" | bc)
-[ $status = 0 ] || fail "no music: status $status"
-[ ! -s out.txt ] && [ ! -s err.txt ] || fail "no music: printed $(cat out.txt err.txt)"
-[ "$(echo "$elapsed >= 2" | bc)" = 1 ] || fail "no music: ended after $elapsed s, before the pause"
+hint='; demo --mute plays the show without sound'
+# run_failing WHAT PATTERN [ENV...]: the demo ends within 60 s with status 1, prints nothing
+# on stdout and exactly one line on stderr, which matches PATTERN (grep -E) and ends in the hint.
+run_failing() {
+  local what=$1 pattern=$2 status
+  shift 2
+  env "$@" SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} timeout 60 "$demo" >out.txt 2>err.txt
+  status=$?
+  [ $status = 1 ] || fail "$what: status $status (124: it hung): $(cat out.txt err.txt)"
+  [ ! -s out.txt ] || fail "$what: stdout '$(cat out.txt)'"
+  [ "$(wc -l <err.txt)" = 1 ] || fail "$what: stderr '$(cat err.txt)'"
+  grep -qE -- "$pattern" err.txt && grep -qF -- "$hint" err.txt || fail "$what: said '$(cat err.txt)'"
+  echo "$what: $(cat err.txt)"
+}
 
-# A corrupt music file is the same as none.
-head -c 20000 /dev/urandom >tarsipel.mp3
-SDL_AUDIODRIVER=dummy timeout 20 "$demo" >out.txt 2>err.txt
-status=$?
-[ $status = 0 ] || fail "corrupt music: status $status"
-[ ! -s out.txt ] || fail "corrupt music: printed $(cat out.txt)"
+# Each row: the case, how the soundtrack is made, the message it must give.
+half=$(( $(stat -c %s "$music") / 2 ))
+while IFS='|' read -r what make pattern; do
+  rm -rf tarsipel.mp3
+  eval "$make"
+  run_failing "soundtrack $what" "^Error\([0-9]+\): soundtrack tarsipel\.mp3: $pattern"
+done <<'EOF_TABLE'
+missing|:|can't open it: No such file or directory
+empty|: >tarsipel.mp3|can't decode it: the file is empty
+1 KB of random bytes|head -c 1024 /dev/urandom >tarsipel.mp3|(can't decode it: .+|it lasts [0-9.]+ s, shorter than the show's 376\.40 s)
+a folder|mkdir tarsipel.mp3|can't open it: not a regular file \(a folder\)
+a dangling link|ln -s no-such-file.mp3 tarsipel.mp3|can't open it: a link to a missing file
+/dev/zero|ln -s /dev/zero tarsipel.mp3|can't open it: not a regular file \(a device\)
+/dev/urandom|ln -s /dev/urandom tarsipel.mp3|can't open it: not a regular file \(a device\)
+a FIFO|mkfifo tarsipel.mp3|can't open it: not a regular file \(a FIFO\)
+1 MB of random bytes|head -c 1048576 /dev/urandom >tarsipel.mp3|(can't decode it: .+|it lasts [0-9.]+ s, shorter than the show's 376\.40 s)
+cut in half|head -c $half "$music" >tarsipel.mp3|it lasts 1[0-9][0-9]\.[0-9]+ s, shorter than the show's 376\.40 s
+EOF_TABLE
 
-# No sound device: the message with the error code, status 0.
-SDL_AUDIODRIVER=no-such-driver timeout 20 "$demo" >out.txt 2>err.txt
+# Unreadable: root reads a file whatever its mode, so the case is only made for other users.
+rm -rf tarsipel.mp3
+cp "$music" tarsipel.mp3
+if [ "$(id -u)" != 0 ]; then
+  chmod 000 tarsipel.mp3
+  run_failing "soundtrack unreadable" "^Error\([0-9]+\): soundtrack tarsipel\.mp3: can't open it: Permission denied"
+  chmod 644 tarsipel.mp3
+else
+  echo "soundtrack unreadable: not made (running as root, which reads any file)"
+fi
+
+# A good soundtrack and no sound device: the device's line with SDL's reason.
+SDL_AUDIODRIVER=no-such-driver run_failing "no sound device" \
+  "^Error\([0-9]+\): Can't initialize sound device \(SDL audio driver none\): .*no-such-driver"
+
+# --mute needs neither: a show started at its very end runs on the clock and ends by itself.
+rm tarsipel.mp3
+SDL_AUDIODRIVER=no-such-driver timeout 90 "$demo" --mute --window 640x480 --start 54.45 >out.txt 2>err.txt
 status=$?
-[ $status = 0 ] || fail "no device: status $status"
-grep -qx 'Error([0-9-]*): Can.t initialize sound device' out.txt || fail "no device: printed '$(cat out.txt)'"
+[ $status = 0 ] && [ ! -s out.txt ] && [ ! -s err.txt ] || fail "--mute without soundtrack: status $status: $(cat out.txt err.txt)"
 
 # No display (none set, or one that is not there): one line of its own, status 1.
 for display in unset :9876; do
@@ -45,4 +81,4 @@ for display in unset :9876; do
   [ "$(cat err.txt)" = "demo: no display found: run it from a graphical session, or with xvfb-run ./demo" ] ||
     fail "no display ($display): said '$(cat err.txt)'"
 done
-echo "no music, corrupt music and no device end cleanly with status 0, no display with 1"
+echo "broken soundtracks and no sound device end with their line and status 1, no display with 1"

@@ -137,7 +137,7 @@ key Tab
 echo "paused at $held: 1.5 s later the same time, and $(( to - from )) bytes of silence written"
 
 key space
-[ "$paused" = 0 ] && near "$time" "$held" 5 || fail "space did not resume where it held ($held): $line"
+[ "$paused" = 0 ] && near "$time" "$held + 0.025" 0.025 || fail "space did not resume where it held ($held): $line"
 resumed=$(size)
 sleep 1
 [ "$(nonzero "$resumed" "$(size)")" -gt 1000 ] || fail "no sound after resuming"

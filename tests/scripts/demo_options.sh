@@ -1,6 +1,7 @@
 # The demo's options, run as a person would run them: --help and bad options open nothing;
 # --window opens a window of its size whose picture keeps 4:3 when resized, and Escape ends it;
-# --mute opens no sound device, needs no music file and ends at 54.5 on the clock alone.
+# --mute opens no sound device, needs no music file and ends at 54.5 on the clock alone;
+# Escape works in the start-up pause.
 # Usage: demo_options.sh DEMO MUSIC.mp3 DATA_DIR SCREEN_PROBE
 set -u
 demo=$1 music=$2 data=$3 probe=$4
@@ -73,4 +74,21 @@ elapsed=$(echo "$(date +%s.%N) - $begin" | bc)
 [ "$status" = 0 ] || fail "--mute: status $status: $(cat out.txt err.txt)"
 [ ! -s out.txt ] && [ ! -s err.txt ] || fail "--mute: printed $(cat out.txt err.txt)"
 [ "$(echo "$elapsed >= 4.07" | bc)" = 1 ] || fail "--mute: ended after $elapsed s, before 54.5"
-echo "--help, bad options, --window with resizing and Escape, --mute to the end ($elapsed s) all as they should be"
+# Escape pressed as soon as the window opens, in start-up: keys are handled in the pause
+# before the show, and the demo ends there with status 0.
+cp "$music" tarsipel.mp3
+SDL_AUDIODRIVER=dummy timeout 30 "$demo" --window 640x480 >out.txt 2>err.txt &
+pid=$!
+window=$(xdotool search --sync --name '^demo$' | head -1)
+[ -n "$window" ] || fail "pause: no window named demo"
+info=$(xwininfo -id "$window")
+xdotool mousemove $(( $(awk '/Absolute upper-left X/ {print $4}' <<<"$info") + 10 )) \
+  $(( $(awk '/Absolute upper-left Y/ {print $4}' <<<"$info") + 10 ))
+# On a loaded machine start-up can take longer than escape_ends waits: give it a minute.
+xdotool key Escape
+wait_gone $pid 60 || fail "Escape in the start-up pause did not end the demo"
+wait $pid
+status=$?
+[ "$status" = 0 ] && [ ! -s out.txt ] || fail "Escape in the start-up pause: status $status: $(cat out.txt err.txt)"
+
+echo "--help, bad options, --window with resizing and Escape, --mute to the end ($elapsed s), Escape in the pause all as they should be"

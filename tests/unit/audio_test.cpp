@@ -1,4 +1,5 @@
 #include "shell/audio.h"
+#include "tools/make_music/score.h"
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // SDL's dummy driver plays at the pace of a real device without one.
@@ -23,15 +25,99 @@ protected:
 };
 
 static std::string fixture(const char *name) { return std::string(FIXTURES) + "/" + name; }
+static std::vector<int16_t> decode_from_start(const char *path, int64_t end);
 
 TEST(audio_device, failures) {
     EXPECT_EQ(audio_channel_is_active(0), 0);
-    EXPECT_EQ(audio_stream_create_file(fixture("tone.mp3").c_str(), 0), 0u);
+    EXPECT_EQ(audio_start(), 0);
     EXPECT_EQ(audio_error_code(), audio_error_init);
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     EXPECT_EQ(audio_init(-1, 44100, 0), 0);
     EXPECT_NE(audio_error_code(), 0);
+    EXPECT_NE(std::string(audio_error_text()).find("no-such-driver"), std::string::npos) << audio_error_text();
     EXPECT_EQ(audio_free(), 0);
+}
+
+// Files are checked as they are opened, before any device: only regular files, each refusal
+// with its reason, and a FIFO or a device never waited on.
+TEST(audio_files, opened_only_when_regular_and_decodable) {
+    std::string dir = testing::TempDir() + "audio_files_" + std::to_string(getpid());
+    ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+    std::string fifo = dir + "/fifo.mp3", empty = dir + "/empty.mp3", half = dir + "/half.mp3";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    fclose(fopen(empty.c_str(), "wb"));
+    std::vector<char> tone;
+    {
+        FILE *f = fopen(fixture("tone.mp3").c_str(), "rb");
+        for (int c; (c = fgetc(f)) != EOF;) tone.push_back((char)c);
+        fclose(f);
+        f = fopen(half.c_str(), "wb");
+        fwrite(tone.data(), 1, tone.size() / 2, f);
+        fclose(f);
+    }
+    const struct { std::string path; int error; const char *reason; } refused[] = {
+        {dir, audio_error_fileopen, "not a regular file (a folder)"},
+        {fifo, audio_error_fileopen, "not a regular file (a FIFO)"},
+        {"/dev/zero", audio_error_fileopen, "not a regular file (a device)"},
+        {dir + "/missing.mp3", audio_error_fileopen, "No such file or directory"},
+        {empty, audio_error_format, "the file is empty"},
+    };
+    for (const auto &c : refused) {
+        EXPECT_EQ(audio_stream_create_file(c.path.c_str(), 0), 0u) << c.path;
+        EXPECT_EQ(audio_error_code(), c.error) << c.path;
+        EXPECT_STREQ(audio_error_text(), c.reason) << c.path;
+    }
+
+    // Rate and length, read from the file: the fixtures have no encoder's header, so they hold
+    // whole frames of 1152 samples (0.5 s and the encoder's delay); the soundtrack's header
+    // trims it to the sample; a file cut short counts the frames really there, not what its
+    // header tells.
+    std::string cut = dir + "/cut.mp3";
+    {
+        FILE *in = fopen("tarsipel.mp3", "rb"), *out = fopen(cut.c_str(), "wb");
+        ASSERT_TRUE(in && out);
+        std::vector<char> head(1 << 20);
+        fwrite(head.data(), 1, fread(head.data(), 1, head.size(), in), out);
+        fclose(in);
+        fclose(out);
+    }
+    const struct { std::string path; long rate; int64_t low, high; } opened[] = {
+        {fixture("tone.mp3"), 44100, 22 * 1152, 22 * 1152},
+        {fixture("tone-48000.mp3"), 48000, 23 * 1152, 23 * 1152},
+        {half, 44100, 10 * 1152, 12 * 1152},
+        {"tarsipel.mp3", 44100, track_samples(), track_samples()},
+        {cut, 44100, 30 * 44100, 60 * 44100},  // 1 MB of a 9 MB file of 377 s
+    };
+    for (const auto &c : opened) {
+        uint32_t stream = audio_stream_create_file(c.path.c_str(), 0);
+        ASSERT_NE(stream, 0u) << c.path << ": " << audio_error_text();
+        long rate = 0;
+        int64_t length = 0;
+        EXPECT_TRUE(audio_stream_info(stream, &rate, &length));
+        EXPECT_EQ(rate, c.rate) << c.path;
+        EXPECT_GE(length, c.low) << c.path;
+        EXPECT_LE(length, c.high) << c.path;
+        EXPECT_EQ(audio_channel_set_position(stream, length), 0) << "a seek past the end";
+        EXPECT_EQ(audio_error_code(), audio_error_position);
+        audio_stream_free(stream);
+    }
+    for (const std::string &f : {fifo, empty, half, cut}) std::remove(f.c_str());
+    rmdir(dir.c_str());
+}
+
+// One mix call serves any buffer the device asks for: four times the chunk the layer decodes
+// at once is the stream from its start without a gap.
+TEST_F(audio, a_mix_call_of_any_size_is_filled) {
+    uint32_t stream = audio_stream_create_file(fixture("tone.mp3").c_str(), 0);
+    ASSERT_NE(stream, 0u);
+    audio_stream_play(stream, 0, 0);  // the device stays paused: the test mixes
+    std::vector<int16_t> mixed(16384 * 2);
+    audio_mix((unsigned char *)mixed.data(), (int)(mixed.size() * 2));
+    std::vector<int16_t> reference = decode_from_start(fixture("tone.mp3").c_str(), 16384);
+    ASSERT_EQ(reference.size(), mixed.size());
+    int differing = 0;
+    for (size_t i = 0; i < mixed.size(); i++) differing += std::abs(mixed[i] - reference[i]) > 1;
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(audio, missing_and_corrupt_files_give_handle_zero) {

@@ -13,6 +13,7 @@ static show_options window(int w, int h, double start = 0, bool mute = false) {
     return {true, w, h, start, mute};
 }
 static show_options at(double start, bool mute = false) { return {false, 1280, 960, start, mute}; }
+static show_options offset(int ms) { return {false, 1280, 960, 0, false, ms}; }
 
 TEST(options, table) {
     const options_case cases[] = {
@@ -61,6 +62,14 @@ TEST(options, table) {
         {{"--start", "--mute"}, options_error, {}, "--mute"},
         {{"--mute=yes"}, options_error, {}, "--mute=yes"},
         {{"--help=me"}, options_error, {}, "--help=me"},
+        {{"--audio-offset", "200"}, options_run, offset(200), nullptr},
+        {{"--audio-offset=-150"}, options_run, offset(-150), nullptr},
+        {{"--audio-offset", "-2000"}, options_run, offset(-2000), nullptr},
+        {{"--audio-offset", "+2000"}, options_run, offset(2000), nullptr},
+        {{"--audio-offset", "2001"}, options_error, {}, "2001"},
+        {{"--audio-offset", "12.5"}, options_error, {}, "12.5"},
+        {{"--audio-offset", " 5"}, options_error, {}, " 5"},
+        {{"--audio-offset"}, options_error, {}, "--audio-offset"},
     };
     for (const options_case &c : cases) {
         std::vector<char *> argv = {(char *)"demo"};
@@ -75,6 +84,7 @@ TEST(options, table) {
             EXPECT_EQ(got.window_height, c.want.window_height) << shown;
             EXPECT_EQ(got.start, c.want.start) << shown;
             EXPECT_EQ(got.mute, c.want.mute) << shown;
+            EXPECT_EQ(got.audio_offset_ms, c.want.audio_offset_ms) << shown;
         }
         if (c.named) {
             EXPECT_NE(message.find(c.named), std::string::npos) << shown << ": " << message;
