@@ -52,13 +52,8 @@ bool run_pending_jump() {
     if (pending_jump < 0) return false;
     double time = pending_jump;
     pending_jump = -1;
+    if (time >= show_end) end_show();  // past the end: the show is over
     int64_t begin = read_counter();
-    if (time >= show_end) {
-        // The end: the next frame finds the clock past it and ends the show.
-        paused = false;
-        start_clock_at(show_end);
-        return true;
-    }
     // The music fades out while the effects warm up (as for a show started there, but only as
     // far back as the picture needs), then plays on from the new time.
     if (!music_muted) pause_music();

@@ -102,13 +102,15 @@ unsigned draw_frame_saved(float time) {
     return error;
 }
 
+void end_show() { exit(0); }
+
 void on_display() {
     bool jumped = run_pending_jump();
     if (!show_paused()) demo_time = clock_demo_time();
     glPushAttrib(all_attrib_bits);
     glColor3f(1, 1, 1);
-    if (!music_playing()) exit(0);
-    if (demo_time > show_end) exit(0);
+    if (!music_playing()) end_show();
+    if (demo_time > show_end) end_show();
     // Paused, the frame on screen is shown again rather than drawn again (the noise and the
     // effects that build on earlier frames would move); a window that keeps no frame of its
     // own is drawn again for the same time.

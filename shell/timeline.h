@@ -27,3 +27,6 @@ unsigned draw_frame(float time);
 // colour white at its start. For the tools and tests that draw frames outside the main loop.
 unsigned draw_frame_saved(float time);
 void on_display();
+// Ends the show as it ends after its last frame or when the music stops: the runtime's exit
+// with status 0.
+[[noreturn]] void end_show();

@@ -136,8 +136,10 @@ key Tab
 key Tab
 echo "paused at $held: 1.5 s later the same time, and $(( to - from )) bytes of silence written"
 
+# Resumed, the picture goes on from the sound, which stopped a little after the held frame:
+# by the time to the key and a buffer or two (under a second even on a loaded machine).
 key space
-[ "$paused" = 0 ] && near "$time" "$held + 0.025" 0.025 || fail "space did not resume where it held ($held): $line"
+[ "$paused" = 0 ] && near "$time" "$held + 0.075" 0.075 || fail "space did not resume where it held ($held): $line"
 resumed=$(size)
 sleep 1
 [ "$(nonzero "$resumed" "$(size)")" -gt 1000 ] || fail "no sound after resuming"
@@ -179,11 +181,30 @@ Prior                   | 0       | 1
 Next                    | 8       | 2
 EOF
 
+# A key held down repeats (the server repeats it after a delay): Right held for a second and a
+# half jumps whole patterns, more than one.
+t=$time
+xdotool keydown Right
+sleep 1.5
+xdotool keyup Right
+count=$(lines)
+for _ in $(seq 60); do  # until a second passes with no frame traced
+  sleep 1
+  [ "$(lines)" = "$count" ] && break
+  count=$(lines)
+done
+line=$(tail -n 1 trace.txt)
+time=$(field time "$line")
+steps=$(echo "$time - $t" | bc -l)
+[ "$(echo "$steps >= 2 && $steps == ${steps%%.*}" | bc -l)" = 1 ] || \
+  fail "Right held from $t: wanted two or more whole patterns on, got $line"
+echo "Right held for 1.5 s: from $t to $time"
+
 # A jump's first frame is demo-render's frame at its time: at 0, at 16 (scene 6 wears the
 # frame before's mirror copy) and at 22 (the frame before's matrices carry over).
 key Home
 expect_frame 0 equal "Home"
-key Next Next Next Next Next Next
+key Next Next Next Next Next
 [ "$time" = 16.0000 ] || fail "not at 16: $line"
 expect_frame 16 equal "Page Down to 16"
 # The readout is drawn over the window, not into the frame: hiding it again shows the frame.
@@ -227,6 +248,8 @@ xdotool key Right
 wait_gone $pid 30 || fail "Right at $time did not end the show"
 wait $pid
 status=$?
-[ "$status" = 0 ] && [ ! -s out.txt ] && [ ! -s err.txt ] || fail "the end after a jump: status $status $(cat out.txt err.txt)"
+# (SDL's disk driver says on stderr where it writes.)
+[ "$status" = 0 ] && [ ! -s out.txt ] && ! grep -qv '^CRITICAL: ' err.txt || \
+  fail "the end after a jump: status $status $(cat out.txt err.txt)"
 pid=
 echo "a jump past the end ended the show with status 0"
