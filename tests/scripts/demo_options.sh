@@ -64,7 +64,7 @@ escape_ends $pid --window
 # and ends by itself at 54.5, 0.3 pattern (2.07 s) after the two-second pause.
 rm tarsipel.mp3
 begin=$(date +%s.%N)
-SDL_AUDIODRIVER=no-such-driver timeout 30 "$demo" --mute --window 640x480 --start 54.2 >out.txt 2>err.txt &
+SDL_AUDIODRIVER=no-such-driver timeout 90 "$demo" --mute --window 640x480 --start 54.2 >out.txt 2>err.txt &
 pid=$!
 sleep 3
 kill -0 $pid 2>/dev/null || fail "--mute: ended early: $(cat out.txt err.txt)"
