@@ -30,7 +30,9 @@ struct stream {
     mpg123_handle *decoder;   // null: a free slot
     std::atomic<bool> playing;
     std::atomic<bool> held;   // left out of the mix while the main thread moves the decoder
+    std::atomic<bool> paused;
     bool loop;
+    int level;  // loudness in steps of 1 / audio_fade_samples; touched only by the mixer
     long rate;
     int64_t length;           // sample frames, the encoder's delay and padding trimmed
     memory_file *file;
@@ -38,7 +40,7 @@ struct stream {
     // Where the device was in the stream when it last asked for a buffer: the first sample
     // frame of that buffer and the CLOCK_MONOTONIC time (ns) of the request; under heard_lock.
     int64_t asked_sample, asked_time;
-    int64_t floor;            // where the stream was started: nothing before it is heard
+    int64_t floor;            // where the stream was started or moved to: nothing before it is heard
 };
 
 static stream streams[max_streams];
@@ -101,21 +103,32 @@ static void decode(stream &s, unsigned char *buf, size_t len) {
     s.next = mpg123_tell(s.decoder);
 }
 
+static Sint16 clamp_s16(int v) { return (Sint16)(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
+
+// Adds a stream's next frames (16-bit stereo) into mix. At full level they go in as decoded;
+// across a pause the level steps down one per frame to silence, and back up after it, so the
+// sound never breaks off mid-wave. A paused stream decodes only its fade: its position stays
+// at the first sample not yet heard, where it resumes.
+static void mix_stream(stream &s, Sint16 *mix, int frames) {
+    int target = s.paused ? 0 : (int)audio_fade_samples;
+    if (target == 0 && s.level < frames) frames = s.level;
+    if (frames == 0) return;
+    decode(s, decode_buffer, (size_t)frames * 4);
+    const Sint16 *in = (const Sint16 *)decode_buffer;
+    for (int f = 0; f < frames; f++) {
+        int level = s.level < target ? ++s.level : s.level > target ? s.level-- : s.level;
+        for (int i = 2 * f; i < 2 * f + 2; i++)
+            mix[i] = clamp_s16(mix[i] + (level == audio_fade_samples ? in[i] : in[i] * level / audio_fade_samples));
+    }
+}
+
 void audio_mix(unsigned char *out, int len) {
     memset(out, 0, len);
     // Whatever the device asks for is served, a chunk of decode_buffer at a time.
     for (int offset = 0; offset < len; offset += (int)sizeof decode_buffer) {
         int part = std::min(len - offset, (int)sizeof decode_buffer);
-        Sint16 *mix = (Sint16 *)(out + offset);
-        const Sint16 *in = (const Sint16 *)decode_buffer;
-        for (stream &s : streams) {
-            if (!s.decoder || !s.playing || s.held) continue;
-            decode(s, decode_buffer, part);
-            for (int i = 0; i < part / 2; i++) {
-                int v = mix[i] + in[i];
-                mix[i] = (Sint16)(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
-            }
-        }
+        for (stream &s : streams)
+            if (s.decoder && s.playing && !s.held) mix_stream(s, (Sint16 *)(out + offset), part / 4);
     }
 }
 audio_library_versions audio_built_versions() {
@@ -308,7 +321,9 @@ uint32_t audio_stream_create_file(const char *path, uint32_t) {
     s.decoder = decoder;
     s.playing = false;
     s.held = false;
+    s.paused = false;
     s.loop = false;
+    s.level = audio_fade_samples;
     s.rate = rate;
     s.length = length;
     s.file = file;
@@ -368,6 +383,24 @@ int audio_channel_set_position(uint32_t handle, int64_t sample) {
     if (!s) return fail(audio_error_handle);
     if (sample < 0 || sample >= s->length) return fail(audio_error_position, "past the end");
     if (!move_stream(*s, sample)) return fail(audio_error_position, mpg123_strerror(s->decoder));
+    // What the device still holds from before is not of the new place: it is heard from there.
+    std::lock_guard<std::mutex> hold(heard_lock);
+    s->floor = s->next;
+    s->asked_time = 0;
+    return succeed();
+}
+
+int audio_channel_pause(uint32_t handle) {
+    stream *s = find(handle);
+    if (!s) return fail(audio_error_handle);
+    s->paused = true;
+    return succeed();
+}
+
+int audio_channel_resume(uint32_t handle) {
+    stream *s = find(handle);
+    if (!s) return fail(audio_error_handle);
+    s->paused = false;
     return succeed();
 }
 

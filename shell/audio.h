@@ -10,6 +10,7 @@
 enum {
     audio_loop = 4,  // stream flag: restart at the beginning when the end is reached
     audio_buffer_samples = 1024,  // the device's buffer, in sample frames
+    audio_fade_samples = 441,     // a pause fades out, and the resumption in, over 10 ms
 };
 
 enum audio_error {
@@ -58,17 +59,23 @@ int audio_start();
 int audio_stream_play(uint32_t handle, int flush, uint32_t flags);
 // Moves a stream to a sample frame counted from the start of the file (the encoder's delay and
 // padding trimmed), so what plays next is that sample. A sample at or past the end fails. The
-// device is not held while the decoder seeks; the stream is silent meanwhile.
+// device is not held while the decoder seeks; the stream is silent meanwhile. The position
+// heard starts again from that sample.
 int audio_channel_set_position(uint32_t handle, int64_t sample);
 // The sample frame the stream hands to the device next; -1 for an unknown handle. What is heard
 // lags it by what the device still holds, about one buffer (audio_buffer_samples).
 int64_t audio_channel_get_position(uint32_t handle);
+// Pausing fades a stream out within the next buffer the device takes and then holds it: it
+// decodes nothing, its position stays at the sample after the fade, and it stays active.
+// Resuming fades it back in from that sample. A seek while paused moves where it resumes.
+int audio_channel_pause(uint32_t handle);
+int audio_channel_resume(uint32_t handle);
 // The sample frame of the stream the device plays at now (CLOCK_MONOTONIC, ns), in fractions:
 // what the stream had handed to the device when it last asked for a buffer, less what the
 // device still held then (the buffer before, for a real device; nothing for SDL's disk and
 // dummy drivers, which play a buffer as they are handed it), moving on at the device's rate
 // but never more than a buffer past that request (a device that stalls holds the position). Before the device has asked for any of it, where the stream was
-// started; -1 for an unknown handle.
+// started or last moved to; -1 for an unknown handle.
 double audio_channel_heard_position(uint32_t handle, int64_t now);
 // Stops a stream and frees it; its handle is then unknown and its slot free again.
 int audio_stream_free(uint32_t handle);

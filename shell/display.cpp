@@ -7,7 +7,6 @@
 // and each finished frame is blitted into the window, scaled with its 4:3 shape kept.
 #include "shell/display.h"
 #include "fx/gl_setup.h"
-#include "shell/audio.h"
 #include "shell/gl.h"
 #include <GL/glext.h>
 #include <GL/glx.h>
@@ -20,6 +19,8 @@
 static const unsigned display_mode = GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH;
 
 static int window_width = frame_width, window_height = frame_height;
+static bool game_mode, full_screen;
+static int normal_width, normal_height;  // the window's size when not full screen
 static bool offscreen;
 static GLuint frame_fbo;
 
@@ -70,15 +71,21 @@ static void name_show_window() {
 void setup_display() {
     glutInitDisplayMode(display_mode);
     glutGameModeString("640x480:32");
-    bool game_mode = glutGameModeGet(GLUT_GAME_MODE_POSSIBLE) && glutEnterGameMode() &&
-                     glutGameModeGet(GLUT_GAME_MODE_ACTIVE);
+    game_mode = glutGameModeGet(GLUT_GAME_MODE_POSSIBLE) && glutEnterGameMode() &&
+                glutGameModeGet(GLUT_GAME_MODE_ACTIVE);
+    int screen_width = glutGet(GLUT_SCREEN_WIDTH), screen_height = glutGet(GLUT_SCREEN_HEIGHT);
     if (!game_mode) {
         glutInitWindowPosition(0, 0);
-        glutInitWindowSize(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
+        glutInitWindowSize(screen_width, screen_height);
         glutCreateWindow("tarsipel");
         glutFullScreen();
     }
     name_show_window();
+    full_screen = true;
+    // Leaving full screen gives the largest 4:3 window within three quarters of the screen.
+    frame_rect normal = fit_frame(screen_width * 3 / 4, screen_height * 3 / 4);
+    normal_width = normal.width;
+    normal_height = normal.height;
     glutSetCursor(GLUT_CURSOR_NONE);
     create_frame();
 }
@@ -88,7 +95,22 @@ void setup_window(int width, int height) {
     glutInitWindowSize(width, height);
     glutCreateWindow("tarsipel");
     name_show_window();
+    normal_width = width;
+    normal_height = height;
     create_frame();
+}
+
+void toggle_full_screen() {
+    if (game_mode) return;
+    full_screen = !full_screen;
+    if (full_screen) {
+        glutFullScreen();
+        glutSetCursor(GLUT_CURSOR_NONE);
+    } else {
+        glutLeaveFullScreen();
+        glutReshapeWindow(normal_width, normal_height);
+        glutSetCursor(GLUT_CURSOR_INHERIT);
+    }
 }
 
 static bool has_extension(const char *name) {
@@ -172,6 +194,16 @@ void present_frame() {
     glPopAttrib();
 }
 
+void target_window(int *width, int *height) {
+    if (offscreen) bind_framebuffer(GL_FRAMEBUFFER, 0);
+    *width = window_width;
+    *height = window_height;
+}
+
+void target_frame() {
+    if (offscreen) bind_framebuffer(GL_FRAMEBUFFER, frame_fbo);
+}
+
 void on_reshape(int width, int height) {
     window_width = width;
     window_height = height;
@@ -179,12 +211,6 @@ void on_reshape(int width, int height) {
     if (offscreen) glViewport(0, 0, frame_width, frame_height);
     else glViewport(0, 0, width, height);
     load_perspective(90, 0.1, 100);
-}
-
-void on_key(unsigned char key, int, int) {
-    if (key != 27) return;
-    audio_free();
-    exit(0);
 }
 
 void read_frame(unsigned char *rgb) {

@@ -14,13 +14,20 @@ void setup_display();
 // as into the full screen, also after the window is resized; the cursor stays visible.
 void setup_window(int width, int height);
 void on_reshape(int width, int height);
-void on_key(unsigned char key, int x, int y);
+// Between full screen and a normal window, the picture's 4:3 kept either way. A show in the
+// 640 x 480 video mode stays in it: leaving the mode would take the GL context with it.
+void toggle_full_screen();
 
 // Scenes draw into a 640 x 480 off-screen frame when framebuffer objects exist; after each
 // frame it is scaled into the window with its 4:3 shape kept. Without them, into the window.
 bool create_frame();
 void present_frame();
 bool frame_is_offscreen();
+// For drawing over the window after present_frame: the window is the target, its size given;
+// target_frame makes the frame the target again. Without the off-screen frame both are the
+// window.
+void target_window(int *width, int *height);
+void target_frame();
 
 // Where a frame of frame_width x frame_height lands in a window, 4:3 kept, centred.
 struct frame_rect { int x, y, width, height; };

@@ -85,6 +85,9 @@ static double heard_seconds(int64_t now) {
     return sample < 0 ? -1 : sample / (double)music_rate - music_offset;
 }
 
+void pause_music() { audio_channel_pause(music_stream); }
+void resume_music() { audio_channel_resume(music_stream); }
+
 void start_music() {
     audio_stream_play(music_stream, 0, audio_loop);
     audio_start();

@@ -2,7 +2,7 @@
 
 program_spec show_program(show_options *o, const char *name) {
     program_spec p = {name, "[--window [WxH]] [--start T] [--mute] [--audio-offset MS] [GLUT options]\n",
-                      "Plays the show full screen with its music, from the start to the end; Escape ends it.\n",
+                      "Plays the show full screen with its music, from the start to the end.\n",
                       {}};
     p.options = {
         {"--window", "WxH", "in a window of W x H pixels (default 1280x960) that can be resized",
@@ -26,7 +26,15 @@ program_spec show_program(show_options *o, const char *name) {
              return take_int(v, -largest_audio_offset_ms, largest_audio_offset_ms, &o->audio_offset_ms);
          }},
     };
-    p.more = "GLUT's own options (-display NAME, -geometry, -sync, ...) are passed on to GLUT.\n";
+    p.more = "GLUT's own options (-display NAME, -geometry, -sync, ...) are passed on to GLUT.\n"
+             "Keys while it plays:\n"
+             "  Escape                  end the show\n"
+             "  Space                   pause and resume picture and sound\n"
+             "  Left, Right             one pattern back or on\n"
+             "  Page Up, Page Down      the previous or next scene's start\n"
+             "  Home                    the start of the show\n"
+             "  F, F11                  full screen or a window\n"
+             "  Tab                     show or hide frames per second, frame time, demo time, scene\n";
     p.words = true;
     return p;
 }

@@ -8,6 +8,7 @@
 #include "shell/clock.h"
 #include "shell/display.h"
 #include "shell/gl.h"
+#include "shell/keys.h"
 #include "shell/music.h"
 #include "shell/options.h"
 #include "shell/run_files.h"
@@ -128,7 +129,7 @@ int demo_main(int argc, char **argv) {
     if (status >= 0) return status;
     glutDisplayFunc(on_display);
     glutReshapeFunc(on_reshape);
-    glutKeyboardFunc(on_key);
+    setup_keys();
     start_show(options);
     glutMainLoop();
     audio_free();

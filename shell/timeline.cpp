@@ -4,7 +4,9 @@
 #include "shell/clock.h"
 #include "shell/display.h"
 #include "shell/gl.h"
+#include "shell/keys.h"
 #include "shell/music.h"
+#include "shell/readout.h"
 #include "shell/show.h"
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +49,16 @@ int scene_number_at(float time) {
     return 0;
 }
 
+float scene_start_time(int number) {
+    if (number < 1) return 0;
+    float lower = 0;
+    for (const timeline_row &row : timeline) {
+        if (scene_number_at(lower) == number) return lower;
+        lower = row.upper;
+    }
+    return show_end;
+}
+
 const char *gl_error_name(unsigned error) {
     switch (error) {
     case GL_NO_ERROR: return nullptr;
@@ -78,15 +90,24 @@ unsigned draw_frame_saved(float time) {
     return error;
 }
 
+void end_show() { exit(0); }
+
 void on_display() {
-    demo_time = clock_demo_time();
+    bool jumped = run_pending_jump();
+    if (!show_paused()) demo_time = clock_demo_time();
     glPushAttrib(all_attrib_bits);
     glColor3f(1, 1, 1);
-    if (!music_playing()) exit(0);
-    if (demo_time > show_end) exit(0);
-    draw_frame(demo_time);
+    if (!music_playing()) end_show();
+    if (demo_time > show_end) end_show();
+    // Paused, the frame on screen is shown again rather than drawn again (the noise and the
+    // effects that build on earlier frames would move); a window that keeps no frame of its
+    // own is drawn again for the same time.
+    if (!show_paused() || jumped || !frame_is_offscreen()) draw_frame(demo_time);
     present_frame();
+    draw_readout();
     glutSwapBuffers();
-    glutPostRedisplay();
+    after_frame();
+    // Paused, frames come only when a key or the window asks for one.
+    if (!show_paused()) glutPostRedisplay();
     glPopAttrib();
 }

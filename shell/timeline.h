@@ -2,6 +2,8 @@
 #pragma once
 
 extern float demo_time;
+// The last demo time of the show: at 54.5 nothing is drawn, after it the show ends.
+constexpr float show_end = 54.5f;
 
 typedef void (*scene_entry)(float t);
 
@@ -21,6 +23,9 @@ int timeline_lookup(float time, scene_call calls[2]);
 // The number (1 to 18) of the scene a demo time belongs to: the last one drawn (between 32
 // and 34, scene 10); 0 when nothing is drawn.
 int scene_number_at(float time);
+// The demo time at which scene number (1 to 18) is first drawn; the end of the show, 54.5,
+// for 19 and above, and 0 for 0 and below.
+float scene_start_time(int number);
 // The name printed for a glGetError result, or nullptr for no error.
 const char *gl_error_name(unsigned error);
 
@@ -32,3 +37,6 @@ unsigned draw_frame(float time);
 // colour white at its start. For the tools and tests that draw frames outside the main loop.
 unsigned draw_frame_saved(float time);
 void on_display();
+// Ends the show as it ends after its last frame or when the music stops: the runtime's exit
+// with status 0.
+[[noreturn]] void end_show();

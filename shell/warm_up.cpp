@@ -77,6 +77,11 @@ static void bring_about_warp_edges(double time, int frames) {
     }
 }
 
+double picture_warm_up_span(double time) {
+    if (time > warp_intro_end && time < warp_scene_end) return 0.25;
+    return 2 * show_frame_step;
+}
+
 static void render(double time) {
     demo_time = (float)time;
     draw_frame_saved(demo_time);

@@ -10,6 +10,13 @@
 // draw_frame_saved (setting demo_time), so effects that carry state from frame to frame look
 // as they do in a real run.
 void warm_up_to(double time, double span = 0.25);
+// The shortest span for which warm_up_to(time, span) brings about the same picture at time as
+// the quarter pattern does (from any earlier state, the random sequences' positions aside):
+// two frames, since a frame leaves its matrices to the next and scene 6 wears the frame
+// before's mirror copy; the quarter in scene 7 after its intro, whose grid eases a tenth of
+// the way towards each frame's target. For a jump in the running show, which cannot wait for
+// the quarter's hundred frames elsewhere.
+double picture_warm_up_span(double time);
 
 // For the two-second pause before the show: draws frames of its first patterns into the frame
 // and throws them away, so the renderer has compiled what the first frames use before they

@@ -1,5 +1,5 @@
 # The demo under Xvfb with SDL's dummy audio driver: it starts, fills the screen, ignores keys
-# other than Escape, and Escape ends it with status 0.
+# that are none of the viewer's (demo_keys.sh tests those), and Escape ends it with status 0.
 # Usage: demo_run.sh DEMO MUSIC.mp3 DATA_DIR WxH SCREEN_PROBE
 set -u
 demo=$1 music=$2 data=$3 size=$4 probe=$5
@@ -34,8 +34,8 @@ frames_go_on "demo at $size"
 # Keys go through XTEST to the window under the pointer, as a keyboard's would; the frames
 # drawn after them show they were handled (each frame first handles the events waiting).
 xdotool mousemove 10 10
-xdotool key a A q Q space Return
-frames_go_on "a key other than Escape ended the demo"
+xdotool key a A q Q Return End
+frames_go_on "a key that is none of the viewer's ended the demo"
 
 escape_ends $pid "demo at $size"
 echo "demo at $size: kept running through keys, ended on Escape with status 0"

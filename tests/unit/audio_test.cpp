@@ -1,5 +1,6 @@
 #include "shell/audio.h"
 #include "tools/make_music/score.h"
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -275,4 +276,43 @@ TEST_F(audio, freed_stream_is_gone_and_its_slot_free) {
     EXPECT_EQ(audio_error_code(), audio_error_handle);
     EXPECT_EQ(audio_stream_free(handles[1]), 0);
     EXPECT_NE(audio_stream_create_file(fixture("tone.mp3").c_str(), 0), 0u);
+}
+
+// A pause fades the stream out within the next buffer, then mixes and decodes nothing while
+// the stream stays active; resuming fades it in from the sample after the fade. Mixed by
+// hand (the device is never started): the output never steps further than the tone itself
+// does from one sample to the next plus one fade step of its amplitude (a cut would jump by
+// up to the whole amplitude, 8000), and after the fade-in it is the tone exactly where it
+// stopped.
+TEST_F(audio, pause_fades_out_holds_and_resumes_where_it_stopped) {
+    const int n = audio_buffer_samples, fade = audio_fade_samples;
+    std::vector<int16_t> tone = decode_from_start(fixture("tone.mp3").c_str(), 4 * n);
+    ASSERT_EQ((int)tone.size(), 8 * n);
+    uint32_t stream = audio_stream_create_file(fixture("tone.mp3").c_str(), 0x20000);
+    ASSERT_NE(stream, 0u);
+    ASSERT_TRUE(audio_stream_play(stream, 0, audio_loop));
+
+    std::vector<int16_t> out(4 * 2 * n);  // four buffers: playing, pausing, paused, resuming
+    auto mix = [&](int buffer) { audio_mix((unsigned char *)&out[buffer * 2 * n], 4 * n); };
+    mix(0);
+    EXPECT_TRUE(audio_channel_pause(stream));
+    mix(1);
+    EXPECT_EQ(audio_channel_get_position(stream), n + fade);
+    mix(2);
+    EXPECT_EQ(audio_channel_get_position(stream), n + fade);
+    EXPECT_NE(audio_channel_is_active(stream), 0);
+    EXPECT_TRUE(audio_channel_resume(stream));
+    mix(3);
+
+    for (int i = 0; i < 2 * n; i++) ASSERT_EQ(out[i], tone[i]) << "before the pause, sample " << i;
+    int tone_step = 0;
+    for (size_t i = 2; i < tone.size(); i++) tone_step = std::max(tone_step, std::abs(tone[i] - tone[i - 2]));
+    for (size_t i = 2; i < out.size(); i++)
+        ASSERT_LE(std::abs(out[i] - out[i - 2]), tone_step + 8000 / fade + 2) << "a step at sample " << i / 2;
+    for (int i = 2 * (n + fade); i < 2 * (3 * n); i++) ASSERT_EQ(out[i], 0) << "paused, sample " << i / 2;
+    // The fade's last sample is near silence; the fade-in starts from it.
+    EXPECT_LE(std::abs(out[2 * (n + fade) - 2]), 8000 / fade + 1);
+    EXPECT_LE(std::abs(out[2 * 3 * n]), 8000 / fade + 1);
+    for (int i = 2 * fade; i < 2 * n; i++)
+        ASSERT_EQ(out[2 * 3 * n + i], tone[2 * (n + fade) + i]) << "resumed, sample " << i / 2;
 }

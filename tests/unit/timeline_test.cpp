@@ -65,3 +65,12 @@ TEST(timeline, scene_numbers_for_labels) {
     };
     for (const auto &c : cases) EXPECT_EQ(scene_number_at(c.time), c.scene) << c.time;
 }
+
+// Where each scene is first drawn: scene 4 and 15 half a pattern before their offset, scene 10
+// over scene 9 from 32; past scene 18 the end of the show.
+TEST(timeline, scene_start_times) {
+    const float starts[] = {0, 8, 10, 11.5f, 14, 16, 18, 20, 22, 32, 36, 38, 40, 42, 43.5f, 48, 50, 52, 54.5f};
+    for (int scene = 1; scene <= 19; scene++) EXPECT_EQ(scene_start_time(scene), starts[scene - 1]) << scene;
+    EXPECT_EQ(scene_start_time(0), 0.0f);
+    EXPECT_EQ(scene_start_time(40), show_end);
+}

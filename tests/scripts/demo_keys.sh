@@ -1,0 +1,255 @@
+# The viewer's keys, sent through XTEST to the real demo in a window, with the soundtrack on
+# SDL's disk driver. The demo's key trace (DEMO_KEY_TRACE) gives each frame after a key: its
+# demo time, scene and whether paused. Checked: keys in the start-up pause are dropped; Space
+# holds the clock and the picture and writes silence until resumed; a table of jumps, made
+# while paused so their times are exact; held keys add up; a jump's first frame is the frame
+# demo-render draws for its time, and the Tab readout never enters it; F switches to full
+# screen and back with the picture's 4:3 kept; a jump past the end ends the show.
+# Usage: demo_keys.sh DEMO DEMO_RENDER MUSIC.mp3 DATA_DIR SCREEN_PROBE
+set -u
+demo=$1 render=$2 music=$3 data=$4 probe=$5
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb 1024x768
+
+dir=$(mktemp -d)
+pid=
+trap 'kill $xvfb_pid 2>/dev/null; [ -n "$pid" ] && kill $pid 2>/dev/null; rm -rf "$dir"' EXIT
+ln -s "$music" "$dir/tarsipel.mp3"
+ln -s "$data" "$dir/data"
+cd "$dir"
+
+# The frames demo-render draws at the times the table jumps to, made while the demo runs.
+for t in 0 16 22; do
+  "$render" --hashes "render_$t.txt" --from $t --to $t.001 >/dev/null 2>&1 &
+done
+
+# start_demo ARGS...: the demo in a 640 x 480 window, its trace in trace.txt and its sound in
+# sound.raw, the pointer over it (keys go to the window under it); sets pid, window, wx, wy.
+start_demo() {
+  : >trace.txt
+  DEMO_KEY_TRACE=$dir/trace.txt SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$dir/sound.raw \
+    "$demo" --window 640x480 "$@" >out.txt 2>err.txt &
+  pid=$!
+  window=$(xdotool search --sync --onlyvisible --name '^tarsipel$' | head -1)
+  [ -n "$window" ] || fail "no window named tarsipel"
+  xdotool windowmove --sync "$window" 0 0  # GLUT leaves it at -1,-1, partly off the screen
+  locate_window
+  xdotool mousemove $(( wx + 320 )) $(( wy + 240 ))
+}
+locate_window() {
+  local info; info=$(xwininfo -id "$window")
+  wx=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info"); wy=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+}
+# wait_size W H: the window gets that size within 30 s.
+wait_size() {
+  for _ in $(seq 300); do
+    xwininfo -id "$window" | grep -q "Width: $1\$" && xwininfo -id "$window" | grep -q "Height: $2\$" && return
+    sleep 0.1
+  done
+  fail "the window is not $1x$2: $(xwininfo -id "$window" | grep -E 'Width|Height' | tr -s ' ')"
+}
+
+lines() { wc -l <trace.txt; }
+field() { awk -v k="$1" '{for (i = 1; i < NF; i++) if ($i == k) v = $(i + 1)} END {print v}' <<<"$2"; }
+
+# key KEYS...: sends the keys and waits until frames have been traced after all of them (each
+# line counts the keys handled before its frame); sets line, time, scene, paused. Under load
+# a jump may take seconds: up to 60 s.
+key() {
+  local before handled=0; before=$(lines)
+  xdotool key --delay 40 "$@"
+  for _ in $(seq 600); do
+    handled=$(tail -n +$(( before + 1 )) trace.txt | awk '{n += $3} END {print n + 0}')
+    [ "$handled" -ge $# ] && break
+    kill -0 $pid 2>/dev/null || fail "the demo ended after $*: $(cat out.txt err.txt)"
+    sleep 0.1
+  done
+  [ "$handled" -ge $# ] || fail "$handled keys of $* were handled"
+  line=$(tail -n 1 trace.txt)
+  time=$(field time "$line") scene=$(field scene "$line") paused=$(field paused "$line")
+}
+
+near() { [ "$(echo "d = $1 - ($2); d < $3 && d > -($3)" | bc -l)" = 1 ]; }
+
+# nonzero FROM TO: how many bytes of sound.raw in [FROM, TO) are not zero.
+nonzero() { tail -c +$(( $1 + 1 )) sound.raw | head -c $(( $2 - $1 )) | tr -d '\0' | wc -c; }
+size() { stat -c %s sound.raw; }
+
+# The window's pixels as a hash, against demo-render's frame at time T: equal (or different)
+# within a few tries, while the server catches up with the last swap.
+window_hash() { "$probe" --hash "$wx" "$wy" 640 480; }
+render_hash() {
+  for _ in $(seq 600); do
+    [ -s "render_$1.txt" ] && break
+    sleep 0.1
+  done
+  awk '{print $2}' "render_$1.txt"
+}
+expect_frame() {  # T equal|different WHAT
+  local want; want=$(render_hash "$1")
+  [ -n "$want" ] || fail "demo-render drew no frame at $1"
+  for _ in $(seq 20); do
+    local got; got=$(window_hash)
+    if [ "$2" = equal ] && [ "$got" = "$want" ]; then return; fi
+    if [ "$2" = different ] && [ "$got" != "$want" ]; then return; fi
+    sleep 0.1
+  done
+  fail "$3: the window is $got, demo-render's frame at $1 is $want (wanted $2)"
+}
+
+# wait_start: the show's first frame is traced (start-up takes its two-second pause and more).
+wait_start() {
+  for _ in $(seq 600); do
+    [ "$(lines)" -gt 0 ] && return
+    kill -0 $pid 2>/dev/null || fail "the demo ended in its start-up: $(cat out.txt err.txt)"
+    sleep 0.1
+  done
+  fail "no first frame within 60 s"
+}
+
+# Keys pressed in the start-up, before the first frame, are dropped: the show starts at its
+# time (not at 0), playing, in its window. A loaded machine may be late with the first frame.
+start_demo --start 14.3
+xdotool key space Home f
+early=$(lines)
+wait_start
+[ "$early" = 0 ] || echo "(the keys came after the first frame: start-up not checked)"
+key Tab
+[ "$paused" = 0 ] && [ "$(echo "$time >= 14.3" | bc)" = 1 ] || fail "keys in the start-up acted: $line"
+[ "$(lines)" = 2 ] || fail "keys in the start-up were traced: $(cat trace.txt)"
+wait_size 640 480
+key Tab
+
+# Space: the clock, the picture and the sound hold. The sound may run on for the buffers
+# the device had queued and the fade; after that the disk driver writes only silence.
+key space
+[ "$paused" = 1 ] || fail "space did not pause: $line"
+held=$time
+sleep 0.5
+from=$(size)
+sleep 1
+to=$(size)
+[ "$to" -gt "$from" ] || fail "the sound device stopped while paused ($from bytes)"
+[ "$(nonzero "$from" "$to")" = 0 ] || fail "sound while paused: $(nonzero "$from" "$to") non-zero bytes of $(( to - from ))"
+key Tab
+[ "$time" = "$held" ] && [ "$paused" = 1 ] || fail "the clock moved while paused: $held, then $line"
+key Tab
+echo "paused at $held: 1.5 s later the same time, and $(( to - from )) bytes of silence written"
+
+# Resumed, the picture goes on from the sound, which stopped a little after the held frame:
+# by the time to the key and a buffer or two (under a second even on a loaded machine).
+key space
+[ "$paused" = 0 ] && near "$time" "$held + 0.075" 0.075 || fail "space did not resume where it held ($held): $line"
+resumed=$(size)
+sleep 1
+[ "$(nonzero "$resumed" "$(size)")" -gt 1000 ] || fail "no sound after resuming"
+echo "resumed at $time, sound again"
+
+# The jumps, paused: each lands on its time exactly. A row: keys, the time (an expression in
+# t, the time before) and the scene. Page Up goes to the start of the scene on screen, or
+# within a quarter pattern of it to the scene before; keys in a row add up.
+key space
+[ "$paused" = 1 ] || fail "space did not pause: $line"
+while IFS='|' read -r keys want want_scene; do
+  t=$time
+  key $keys </dev/null
+  expected=$(echo "t = $t; $want" | bc -l)
+  want_scene=${want_scene// /}
+  near "$time" "$expected" 0.0005 && [ "$scene" = "$want_scene" ] && [ "$paused" = 1 ] || \
+    fail "$keys from $t: wanted $expected in scene $want_scene, got $line"
+  printf '%-40s -> %8.4f scene %2s (%s ms)\n' "$keys from $t" "$time" "$scene" "$(field jump_ms "$line")"
+done <<'EOF'
+Home                    | 0       | 1
+Next Next Next Next Next| 16      | 6
+Right                   | t + 1   | 6
+Prior                   | 16      | 6
+Prior                   | 14      | 5
+Left                    | t - 1   | 4
+Prior                   | 11.5    | 4
+Next                    | 14      | 5
+Next                    | 16      | 6
+Right Right Right Right | t + 4   | 8
+Right                   | t + 1   | 8
+Next                    | 22      | 9
+Next                    | 32      | 10
+Next                    | 36      | 11
+Prior                   | 32      | 10
+Prior                   | 22      | 9
+Home                    | 0       | 1
+Left                    | 0       | 1
+Prior                   | 0       | 1
+Next                    | 8       | 2
+EOF
+
+# A key held down repeats (the server repeats it after a delay): Right held for a second and a
+# half jumps whole patterns, more than one.
+t=$time
+xdotool keydown Right
+sleep 1.5
+xdotool keyup Right
+count=$(lines)
+for _ in $(seq 60); do  # until a second passes with no frame traced
+  sleep 1
+  [ "$(lines)" = "$count" ] && break
+  count=$(lines)
+done
+line=$(tail -n 1 trace.txt)
+time=$(field time "$line")
+steps=$(echo "$time - $t" | bc -l)
+[ "$(echo "$steps >= 2 && $steps == ${steps%%.*}" | bc -l)" = 1 ] || \
+  fail "Right held from $t: wanted two or more whole patterns on, got $line"
+echo "Right held for 1.5 s: from $t to $time"
+
+# A jump's first frame is demo-render's frame at its time: at 0, at 16 (scene 6 wears the
+# frame before's mirror copy) and at 22 (the frame before's matrices carry over).
+key Home
+expect_frame 0 equal "Home"
+key Next Next Next Next Next
+[ "$time" = 16.0000 ] || fail "not at 16: $line"
+expect_frame 16 equal "Page Down to 16"
+# The readout is drawn over the window, not into the frame: hiding it again shows the frame.
+key Tab
+expect_frame 16 different "with the readout"
+key Tab
+expect_frame 16 equal "the readout hidden again"
+key Next Next Next
+[ "$time" = 22.0000 ] || fail "not at 22: $line"
+expect_frame 22 equal "Page Down to 22"
+echo "first frames after jumps to 0, 16 and 22 equal demo-render's"
+
+# Every scene start, in order: what each jump cost, for the record.
+key Home
+costs=
+while [ "$time" != 54.5000 ] && [ "$scene" != 18 ]; do
+  key Next
+  costs="$costs $scene:$(field jump_ms "$line")"
+done
+echo "jump to each scene's start (scene:ms):$costs"
+
+# F: full screen, the picture 4:3 in the middle of the 1024 x 768 screen; F11: the window
+# again. Paused, the held frame is scaled anew. Scene 6's room lights every edge of its frame.
+key Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior
+[ "$time" = 16.0000 ] || fail "not at 16: $line"
+key f
+wait_size 1024 768
+picture_fills 0 0 1024 768 "full screen after F"
+key F11
+wait_size 640 480
+locate_window
+picture_fills "$wx" "$wy" 640 480 "the window after F11"
+escape_ends $pid "after the keys"
+
+# A jump past the end ends the show, as its end does: status 0, nothing printed.
+start_demo --start 53.6
+wait_start
+key space
+[ "$paused" = 1 ] || fail "space did not pause: $line"
+xdotool key Right
+wait_gone $pid 30 || fail "Right at $time did not end the show"
+wait $pid
+status=$?
+# (SDL's disk driver says on stderr where it writes.)
+[ "$status" = 0 ] && [ ! -s out.txt ] && ! grep -qv '^CRITICAL: ' err.txt || \
+  fail "the end after a jump: status $status $(cat out.txt err.txt)"
+pid=
+echo "a jump past the end ended the show with status 0"
