@@ -51,12 +51,7 @@ int scene_number_at(float time) {
 
 float scene_start_time(int number) {
     if (number < 1) return 0;
-    float lower = 0;
-    for (const timeline_row &row : timeline) {
-        if (scene_number_at(lower) == number) return lower;
-        lower = row.upper;
-    }
-    return show_end;
+    return number <= scene_count ? scene_table[number - 1].from : show_end;
 }
 
 const char *gl_error_name(unsigned error) {

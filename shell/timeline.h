@@ -1,9 +1,9 @@
 // The scene timeline and one frame's drawing.
 #pragma once
 
+#include "shell/show.h"
+
 extern float demo_time;
-// The last demo time of the show: at 54.5 nothing is drawn, after it the show ends.
-constexpr float show_end = 54.5f;
 
 typedef void (*scene_entry)(float t);
 
