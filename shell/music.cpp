@@ -16,7 +16,7 @@ static int64_t music_length;
 
 static const double pattern_seconds = 960.0 / 139.0;
 static const double show_seconds = 54.5 * pattern_seconds;
-static const char *mute_hint = "; demo --mute plays the show without sound";
+static const char *mute_hint = "; --mute plays the show without sound";
 
 static void close_audio() { audio_free(); }
 

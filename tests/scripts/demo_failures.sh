@@ -13,7 +13,7 @@ trap 'kill $xvfb_pid 2>/dev/null; rm -rf "$dir"' EXIT
 ln -s "$data" "$dir/data"
 cd "$dir"
 
-hint='; demo --mute plays the show without sound'
+hint='; --mute plays the show without sound'
 # run_failing WHAT PATTERN [ENV...]: the demo ends within 60 s with status 1, prints nothing
 # on stdout and exactly one line on stderr, which matches PATTERN (grep -E) and ends in the hint.
 run_failing() {
