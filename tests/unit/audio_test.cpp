@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "tests/support/pcm_file.h"
 #include <gtest/gtest.h>
 #include <mpg123.h>
 #include <string>
@@ -232,13 +233,8 @@ TEST(audio_seek, plays_from_the_sample_it_was_moved_to) {
 
     // The file: silence while the device waited for the stream, then the stream, from the
     // start of a device buffer.
-    FILE *f = fopen(raw.c_str(), "rb");
-    ASSERT_TRUE(f);
-    std::vector<int16_t> out;
-    int16_t frame[2];
-    while (fread(frame, sizeof frame, 1, f) == 1) out.insert(out.end(), frame, frame + 2);
-    fclose(f);
-    std::remove(raw.c_str());
+    std::vector<int16_t> out = take_pcm_file(raw);
+    ASSERT_FALSE(out.empty());
     size_t first = 0;
     while (first < out.size() && out[first] == 0) first++;
     first -= first % 2;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include "tests/support/pcm_file.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -49,13 +50,8 @@ TEST(sound_sync, the_clock_keeps_to_the_disk_drivers_position) {
 
     // The stream starts at the first sound in the file, at the start of a device buffer; before
     // it the paused device wrote silence.
-    FILE *f = fopen(raw.c_str(), "rb");
-    ASSERT_TRUE(f);
-    std::vector<int16_t> pcm;
-    int16_t pair[2];
-    while (fread(pair, sizeof pair, 1, f) == 1) pcm.insert(pcm.end(), pair, pair + 2);
-    fclose(f);
-    std::remove(raw.c_str());
+    std::vector<int16_t> pcm = take_pcm_file(raw);
+    ASSERT_FALSE(pcm.empty());
     size_t first = 0;
     while (first < pcm.size() && pcm[first] == 0) first++;
     ASSERT_LT(first, pcm.size());
