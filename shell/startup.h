@@ -4,7 +4,8 @@
 
 struct show_options;
 
-// Meshes, plasma tables and textures, in that order; needs a current GL context.
+// Meshes, plasma tables and textures, in that order, then the pixel shortcuts' switch and
+// set-up (fx/pixel_shortcuts.h); needs a current GL context.
 void load_assets();
 // Start-up allocates and frees many blocks of 1 to 4 MB (decoded pictures, the textures made
 // from them, display lists). glibc would map each from the system and unmap it again, paying
