@@ -22,7 +22,7 @@ void fault_in_heap(size_t bytes);
 // 64 MB still left about 12 MB to fault in there; 96 MB leaves none.
 constexpr size_t show_heap_reserve = 96u << 20;
 // Milliseconds each step of the last start-up took, for the benchmark's start-up breakdown:
-// the window (GLUT, the window, the frame) and the three steps of load_assets.
+// the window (GLUT, the window, the frame) and the asset steps of load_assets.
 struct asset_load_times { double window, meshes, plasma_tables, textures; };
 extern asset_load_times asset_times;
 
