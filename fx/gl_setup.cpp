@@ -62,6 +62,44 @@ void disable_texture_generation() {
     glDisable(GL_TEXTURE_GEN_T);
 }
 
+// What the added states share; lighting is left to the caller.
+static void set_additive_sphere_map_common() {
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glEnable(GL_NORMALIZE);
+    glShadeModel(GL_SMOOTH);
+    glDisable(GL_DEPTH_TEST);
+    enable_sphere_map();
+}
+
+void set_solid_sphere_map_state() {
+    glDisable(GL_LIGHTING);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glShadeModel(GL_SMOOTH);
+    glEnable(GL_NORMALIZE);
+    enable_sphere_map();
+}
+
+void set_additive_sphere_map_state() {
+    glDisable(GL_LIGHTING);
+    set_additive_sphere_map_common();
+}
+
+void set_lit_additive_sphere_map_state(const float direction[4], float level) {
+    const GLfloat diffuse[4] = {level, level, level, 1};
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glLightfv(GL_LIGHT0, GL_POSITION, direction);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+    set_additive_sphere_map_common();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
+
 static const GLenum matrix_modes[3] = {GL_PROJECTION, GL_MODELVIEW, GL_TEXTURE};
 static const GLenum matrix_reads[3] = {GL_PROJECTION_MATRIX, GL_MODELVIEW_MATRIX, GL_TEXTURE_MATRIX};
 

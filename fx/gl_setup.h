@@ -1,6 +1,7 @@
 // Named GL set-ups that the scenes and the effects share: the camera loaders, the screen
-// ortho, the additive state, sphere mapping and the full-screen quad. Each says which
-// matrix mode and state it leaves behind; nothing here saves or restores attributes.
+// ortho, the additive screen state, the states of the sphere-mapped mesh passes, sphere
+// mapping and the full-screen quad. Each says which matrix mode and state it leaves behind;
+// nothing here saves or restores attributes.
 #pragma once
 
 // glPushAttrib mask that saves every attribute group.
@@ -34,6 +35,19 @@ void clear_to_black();
 void enable_sphere_map();
 // Texture-coordinate generation off for S and T.
 void disable_texture_generation();
+
+// The states that open the show's sphere-mapped mesh passes (texture, matrices and colour are
+// the caller's). Solid: lighting and blending off; culling, the depth test, 2D texturing and
+// GL_NORMALIZE on; smooth shading; sphere mapping on.
+void set_solid_sphere_map_state();
+// Added: blending (GL_ONE, GL_ONE) on; lighting, culling and the depth test off; 2D
+// texturing and GL_NORMALIZE on; smooth shading; sphere mapping on.
+void set_additive_sphere_map_state();
+// Added and lit, for the shells of mesh_04: as set_additive_sphere_map_state but lighting
+// and light 0 on, light 0 directional from direction (x, y, z, 0; in eye space while the
+// model-view is the identity) with the diffuse colour (level, level, level, 1), other light
+// parameters as they are, and the modulate texture environment.
+void set_lit_additive_sphere_map_state(const float direction[4], float level);
 
 // The projection, model-view and texture matrices, saved and loaded back exactly; the
 // restore leaves the matrix mode at texture.

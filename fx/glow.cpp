@@ -3,10 +3,9 @@
 #include "fx/glow.h"
 #include "assets/textures.h"
 #include "fx/gl_setup.h"
-#include "fx/overlays.h"
+#include "fx/glow_tiles.h"
+#include "fx/pixel_shortcuts.h"
 #include "shell/gl.h"
-#include <algorithm>
-#include <cmath>
 
 // Where each reduction lives in glow_texture, in texture coordinates (y up).
 struct glow_level { float s0, t0, s1, t1; };
@@ -91,53 +90,6 @@ void glow_capture_zoom(int w, int h, float cx, float cy) {
     build_levels_and_pop();
 }
 
-// A level adds its texels times a grey weight (modulate, additive blending), so a pixel whose
-// sample reaches only black texels gains exactly nothing. The composite reads glow_texture
-// back and draws each level's full-screen quad once per run of 32 x 32 screen tiles whose
-// samples can reach a lit texel, through the scissor: every pixel drawn is computed as by
-// the one unscissored quad, every pixel left out would have stayed as it was. A texture of
-// another size, another environment, a lit border or a coloured fog get the plain quads.
-enum { glow_size = glow_capture_size, glow_tile = 32 };
-static unsigned char glow_image[glow_size * glow_size * 3];  // bottom row first
-static bool glow_border_lit;
-
-static bool can_cull_black() {
-    GLint w = 0, h = 0, mode = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
-    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
-    GLfloat fog[4] = {0, 0, 0, 0}, border[4];
-    if (glIsEnabled(GL_FOG)) glGetFloatv(GL_FOG_COLOR, fog);
-    glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
-    if (w != glow_size || h != glow_size || mode != GL_MODULATE || fog[0] > 0 || fog[1] > 0 || fog[2] > 0)
-        return false;
-    glow_border_lit = border[0] > 0 || border[1] > 0 || border[2] > 0;
-    read_bound_texture_rgb(glow_image);
-    return true;
-}
-
-// Any texel lit in columns c0..c1, rows r0..r1 (past the edges: the border)?
-static bool texels_lit(int c0, int c1, int r0, int r1) {
-    if (glow_border_lit && (c0 < 0 || r0 < 0 || c1 >= glow_size || r1 >= glow_size)) return true;
-    for (int r = r0 < 0 ? 0 : r0; r <= r1 && r < glow_size; r++)
-        for (int c = c0 < 0 ? 0 : c0; c <= c1 && c < glow_size; c++) {
-            const unsigned char *p = glow_image + 3 * (r * glow_size + c);
-            if (p[0] | p[1] | p[2]) return true;
-        }
-    return false;
-}
-
-// The texels that pixels first..last (centres, along a viewport side of n pixels) sample:
-// linear filtering reads floor(u - 0.5) and the next, nearest floor(u). The rasterizer's
-// interpolated u may stray from the exact value by far less than the 1/64 texel allowed.
-static void texel_span(float s0, float s1, int n, int first, int last, int *lo, int *hi) {
-    const double slack = 1.0 / 64;
-    double u0 = glow_size * (s0 + (s1 - s0) * (first + 0.5) / n);
-    double u1 = glow_size * (s0 + (s1 - s0) * (last + 0.5) / n);
-    *lo = (int)std::floor(u0 - 0.5 - slack);
-    *hi = (int)std::floor(u1 - 0.5 + slack) + 1;
-}
-
 static void level_quad(const glow_level &l) {
     glBegin(GL_POLYGON);
     glTexCoord2f(l.s0, l.t0); glVertex2f(0, 0);
@@ -147,61 +99,14 @@ static void level_quad(const glow_level &l) {
     glEnd();
 }
 
-// The level's quad through the scissor box x0..x1, y0..y1 of the viewport, cut to the caller's
-// own box when it has one.
-static void scissored_quad(const glow_level &l, const GLint view[4], const GLint *box, int x0,
-                           int y0, int x1, int y1) {
-    x0 += view[0], x1 += view[0], y0 += view[1], y1 += view[1];
-    if (box) {
-        x0 = std::max(x0, box[0]), y0 = std::max(y0, box[1]);
-        x1 = std::min(x1, box[0] + box[2]), y1 = std::min(y1, box[1] + box[3]);
-    }
-    if (x1 <= x0 || y1 <= y0) return;
-    glScissor(x0, y0, x1 - x0, y1 - y0);
-    level_quad(l);
-}
-
-// The level's quad over its lit tiles: each run of lit tiles in a row of tiles is one box,
-// grown over the rows above that have the very same run, so that a glow lit all over draws
-// one quad and a blob a few.
-static void level_quad_lit_tiles(const glow_level &l, const GLint view[4], const GLint *box) {
-    enum { most = 64 };  // tiles a side; more than this (a huge viewport) gets the plain quad
-    int w = view[2], h = view[3], columns = (w + glow_tile - 1) / glow_tile, rows = (h + glow_tile - 1) / glow_tile;
-    if (columns > most || rows > most) {
-        glDisable(GL_SCISSOR_TEST);
-        level_quad(l);
-        return;
-    }
-    struct tile_box { int c0, c1, r0, r1; };  // tiles c0..c1-1, r0..r1-1
-    tile_box open[most], next[most];
-    int open_count = 0;
+// The shortcut (fx/glow_tiles.h): the level's quad once per scissor box of lit tiles.
+static void level_quad_over_lit_tiles(const glow_level &l, const GLint view[4], const GLint *clip) {
+    static window_box boxes[glow_tiles_most * glow_tiles_most];
+    int n = lit_tile_boxes(l.s0, l.t0, l.s1, l.t1, view, clip, boxes);
     glEnable(GL_SCISSOR_TEST);
-    auto draw = [&](const tile_box &b) {
-        scissored_quad(l, view, box, b.c0 * glow_tile, b.r0 * glow_tile, std::min(b.c1 * glow_tile, w),
-                       std::min(b.r1 * glow_tile, h));
-    };
-    for (int r = 0; r <= rows; r++) {
-        int next_count = 0, r0 = 0, r1 = 0, run = -1;
-        if (r < rows) texel_span(l.t0, l.t1, h, r * glow_tile, std::min((r + 1) * glow_tile, h) - 1, &r0, &r1);
-        for (int c = 0; c <= columns && r < rows; c++) {
-            bool lit = false;
-            if (c < columns) {
-                int c0, c1;
-                texel_span(l.s0, l.s1, w, c * glow_tile, std::min((c + 1) * glow_tile, w) - 1, &c0, &c1);
-                lit = texels_lit(c0, c1, r0, r1);
-            }
-            if (lit && run < 0) run = c;
-            if (!lit && run >= 0) next[next_count++] = {run, c, r, r + 1}, run = -1;
-        }
-        // A run the same as a box of the row below extends it; boxes not extended are done.
-        for (int i = 0; i < open_count; i++) {
-            bool extended = false;
-            for (int j = 0; j < next_count && !extended; j++)
-                if (next[j].c0 == open[i].c0 && next[j].c1 == open[i].c1) next[j].r0 = open[i].r0, extended = true;
-            if (!extended) draw(open[i]);
-        }
-        open_count = next_count;
-        std::copy(next, next + next_count, open);
+    for (int i = 0; i < n; i++) {
+        glScissor(boxes[i].x, boxes[i].y, boxes[i].w, boxes[i].h);
+        level_quad(l);
     }
 }
 
@@ -219,15 +124,15 @@ static void glow_add(float a, GLint filter, const float weights[4], bool depth_t
     glEnable(GL_TEXTURE_2D);
     load_texture_identity();
     load_screen_ortho(0, 1, 0, 1);
-    bool cull = can_cull_black();
-    GLint view[4], box[4];
+    GLint view[4], clip[4];
     glGetIntegerv(GL_VIEWPORT, view);
-    bool boxed = glIsEnabled(GL_SCISSOR_TEST);
-    if (boxed) glGetIntegerv(GL_SCISSOR_BOX, box);
+    bool tiles = pixel_shortcuts && read_glow_tiles(view);
+    bool clipped = tiles && glIsEnabled(GL_SCISSOR_TEST);
+    if (clipped) glGetIntegerv(GL_SCISSOR_BOX, clip);
     for (int i = 0; i < 4; i++) {
         float k = weights[i] * a;
         glColor3f(k, k, k);
-        if (cull) level_quad_lit_tiles(levels[i], view, boxed ? box : nullptr);
+        if (tiles) level_quad_over_lit_tiles(levels[i], view, clipped ? clip : nullptr);
         else level_quad(levels[i]);
     }
     glPopAttrib();

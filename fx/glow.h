@@ -26,6 +26,7 @@ void glow_capture_zoom(int w, int h, float cx, float cy);
 // capture's reductions use it), and leave the current colour white.
 void glow_add_soft(float a);
 // glow_add_soft through the depth test with the caller's function, range and depth writes:
-// a caller that has marked pixels in the depth buffer keeps the glow off them.
+// a caller that has marked pixels in the depth buffer (fx/depth_mark.h) keeps the glow off
+// them.
 void glow_add_soft_depth_tested(float a);
 void glow_add_sharp(float a);

@@ -54,3 +54,17 @@ bool lit_sample_box(float t0, float t1, float box[4]) {
     box[2] = (float)((r_lo - 0.5 - slack) / h), box[3] = (float)((r_hi + 1.5 + slack) / h);
     return true;
 }
+
+bool lit_window_box(const int view[4], const float tex[4], const float lit[4], float x0, float y0, float x1,
+                    float y1, int box[4]) {
+    auto x_at = [&](float s) { return x0 + (x1 - x0) * (s - tex[0]) / (tex[1] - tex[0]); };
+    auto y_at = [&](float t) { return y0 + (y1 - y0) * (t - tex[2]) / (tex[3] - tex[2]); };
+    double left = view[0] + view[2] * x_at(std::max(lit[0], tex[0]));
+    double right = view[0] + view[2] * x_at(std::min(lit[1], tex[1]));
+    double bottom = view[1] + view[3] * (1 - y_at(std::min(lit[3], tex[3])));
+    double top = view[1] + view[3] * (1 - y_at(std::max(lit[2], tex[2])));
+    if (!(left <= right && bottom <= top)) return false;
+    box[0] = (int)std::floor(left) - 1, box[1] = (int)std::floor(bottom) - 1;
+    box[2] = (int)std::ceil(right) + 1 - box[0], box[3] = (int)std::ceil(top) + 1 - box[1];
+    return true;
+}

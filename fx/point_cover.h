@@ -3,9 +3,11 @@
 // Some renderers (Mesa's llvmpipe among them) draw a smoothed point of size s as a hard disc:
 // every pixel whose centre lies within s / 2 of the point's window position gets full
 // coverage, every other pixel none. Others soften the edge, and there a covered point still
-// shows through; probe_point_discs finds out which kind is drawing. With opaque colours and blending off or (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA) the
-// disc replaces what is under it, so a pixel ends as the last point over it, and a point
-// whose every pixel is covered by later points changes nothing and need not be drawn.
+// shows through; probe_point_discs finds out which kind is drawing (at start-up). With opaque
+// colours and blending off or (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA) the disc replaces what is
+// under it, so a pixel ends as the last point over it, and a point whose every pixel is
+// covered by later points changes nothing and need not be drawn. A pixel shortcut
+// (fx/pixel_shortcuts.h).
 #pragma once
 
 // Of count points (x, y, z each, to be drawn in order with opaque colours in the current

@@ -9,12 +9,14 @@
 #include "assets/meshes.h"
 #include "assets/textures.h"
 #include "assets/vec.h"
+#include "fx/depth_mark.h"
 #include "fx/gl_setup.h"
 #include "fx/glow.h"
+#include "fx/glow_corner.h"
 #include "fx/overlays.h"
+#include "fx/pixel_shortcuts.h"
 #include "fx/waves.h"
 #include "scenes/scenes.h"
-#include "shell/display.h"
 #include "shell/gl.h"
 #include "shell/show.h"
 #include <cfloat>
@@ -89,7 +91,7 @@ void scene_04(float t) {
     clear_to_black();
 
     if (t >= 0) {  // a white silhouette of the mesh, small, for the glow
-        glViewport(0, 0, glow_capture_size, glow_capture_size);
+        begin_glow_corner();
         glEnable(GL_CULL_FACE);
         glDisable(GL_TEXTURE_2D);
         glEnable(GL_DEPTH_TEST);
@@ -101,31 +103,20 @@ void scene_04(float t) {
         glScalef(0.05f, 0.05f, 0.05f);
         glRotatef(360 * t, spin_x, spin_y, spin_z);
         glCallList(mesh_07);
-        glow_capture(glow_capture_size, glow_capture_size);
-        clear_to_black();
-        glViewport(0, 0, frame_width, frame_height);
-        glColor3f(1, 1, 1);
+        end_glow_corner();
     }
 
-    // From local zero the solid mesh is drawn last over whatever lies beneath it. Its pixels
-    // are marked in the depth buffer first (depth only, culled as it will be drawn), and
-    // the lattice and the glow go in at depth 1 through the test LEQUAL, so that they skip
-    // the marked pixels instead of filling them for nothing. Fog goes by eye distance, which
-    // the depth range leaves alone.
-    if (t >= 0) {
+    // From local zero the solid mesh is drawn last over whatever lies beneath it; the shortcut
+    // (fx/depth_mark.h) marks its pixels, culled as it will be drawn, so that the lattice and
+    // the glow skip them.
+    bool marked = t >= 0 && pixel_shortcuts;
+    if (marked) {
+        begin_depth_mark();
         glEnable(GL_CULL_FACE);
-        glDisable(GL_TEXTURE_2D);
-        glEnable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glPushAttrib(GL_DEPTH_BUFFER_BIT | GL_VIEWPORT_BIT);  // func, writes, range
-        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         load_pass_camera(t, 720, orbit);
         place_mesh(t, spin_x, spin_y, spin_z);
         glCallList(mesh_07);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glDepthMask(GL_FALSE);
-        glDepthFunc(GL_LEQUAL);
-        glDepthRange(1, 1);
+        end_depth_mark();
     }
 
     // The lattice, added through black fog.
@@ -139,7 +130,7 @@ void scene_04(float t) {
     glHint(GL_FOG_HINT, GL_NICEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_TEXTURE_2D);
-    if (t < 0) glDisable(GL_DEPTH_TEST);
+    if (!marked) glDisable(GL_DEPTH_TEST);
     glShadeModel(GL_SMOOTH);
     glEnable(GL_NORMALIZE);
     glEnable(GL_BLEND);
@@ -154,8 +145,12 @@ void scene_04(float t) {
     if (t < 0) {  // the mesh is added, still in the fog
         set_additive_screen_state();
     } else {      // the glow goes on, then the mesh is drawn solid
-        glow_add_soft_depth_tested(0.3f);
-        glPopAttrib();  // depth function, writes and range as before the mark
+        if (marked) {
+            glow_add_soft_depth_tested(0.3f);
+            drop_depth_mark();
+        } else {
+            glow_add_soft(0.3f);
+        }
         glClearDepth(1);
         glClear(GL_DEPTH_BUFFER_BIT);
         glDisable(GL_BLEND);

@@ -51,22 +51,8 @@ void scene_05(float t) {
 
     // The modelview is the identity here (every frame ends with beat_flash, which leaves it
     // so): the light's direction is fixed in eye space.
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    const GLfloat position[4] = {-1, 0, -0.33f, 0};
-    const GLfloat diffuse[4] = {a, a, a, 1};
-    glLightfv(GL_LIGHT0, GL_POSITION, position);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
-
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-    glEnable(GL_NORMALIZE);
-    glShadeModel(GL_SMOOTH);
-    glDisable(GL_DEPTH_TEST);
-    enable_sphere_map();
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    const GLfloat light_direction[4] = {-1, 0, -0.33f, 0};
+    set_lit_additive_sphere_map_state(light_direction, a);
     glBindTexture(GL_TEXTURE_2D, tex_interfr2);
 
     load_texture_identity();

@@ -9,10 +9,10 @@
 #include "assets/vec.h"
 #include "fx/gl_setup.h"
 #include "fx/glow.h"
+#include "fx/glow_corner.h"
 #include "fx/overlays.h"
 #include "fx/waves.h"
 #include "scenes/scenes.h"
-#include "shell/display.h"
 #include "shell/gl.h"
 #include <cmath>
 
@@ -57,27 +57,18 @@ void scene_06(float t) {
     float room_phase = f - w, mesh_phase = m - w;
 
     clear_to_black();
-    enable_sphere_map();
-    glDisable(GL_BLEND);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glShadeModel(GL_SMOOTH);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_NORMALIZE);
+    set_solid_sphere_map_state();
+    glDisable(GL_CULL_FACE);  // the room is seen from inside
 
     // Glow pass: the mesh wears the previous frame's mirror copy.
-    glViewport(0, 0, glow_capture_size, glow_capture_size);
+    begin_glow_corner();
     draw_room(t, c, room_phase);
     glBindTexture(GL_TEXTURE_2D, plasma_texture);
     jerk_turn(mesh_phase);
     glCallList(mesh_09);
-    glow_capture(glow_capture_size, glow_capture_size);
+    end_glow_corner();
 
     // Main pass: the room, then the middle of the frame becomes the mirror texture.
-    glViewport(0, 0, frame_width, frame_height);
-    clear_to_black();
-    glColor3f(1, 1, 1);
     draw_room(t, c, room_phase);
     glBindTexture(GL_TEXTURE_2D, plasma_texture);
     glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 192, 112, 256, 256, 0);

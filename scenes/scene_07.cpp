@@ -51,14 +51,7 @@ void scene_07(float t) {
     warp_depth(t);  // the depth buffer keeps the corner's depth image
 
     // The pair, full size.
-    glDisable(GL_LIGHTING);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_TEXTURE_2D);
-    glDisable(GL_BLEND);
-    glEnable(GL_NORMALIZE);
-    glShadeModel(GL_SMOOTH);
-    glEnable(GL_DEPTH_TEST);
-    enable_sphere_map();
+    set_solid_sphere_map_state();
     load_twin_camera(c);
     glBindTexture(GL_TEXTURE_2D, tex_redenvi);
     glCallList(mesh_11);

@@ -61,14 +61,7 @@ void scene_08(float t) {
     gluLookAt(0, 0, 3.5, 2, 1, 0, 0, 1, 0);
     glRotatef(90 * t, (float)std::sin(pi * t), 1, (float)std::cos(pi * t));
 
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_NORMALIZE);
-    glEnable(GL_TEXTURE_2D);
-    glShadeModel(GL_SMOOTH);
-    glDisable(GL_LIGHTING);
-    enable_sphere_map();
+    set_solid_sphere_map_state();
     glBindTexture(GL_TEXTURE_2D, tex_red6envi);
     glCallList(mesh_01);
 

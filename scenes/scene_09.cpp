@@ -10,10 +10,10 @@
 #include "fx/gl_setup.h"
 #include "fx/lit_texels.h"
 #include "fx/overlays.h"
+#include "fx/pixel_shortcuts.h"
 #include "scenes/scenes.h"
 #include "shell/gl.h"
 #include "shell/show.h"
-#include <algorithm>
 #include <cmath>
 
 // Greetings: line index shows while lo <= t < hi, its own time running from lo.
@@ -24,31 +24,26 @@ static const greeting greetings[] = {
     {7.3, 7.7}, {7.7, 7.9}, {7.9, 8.2}, {8.2, 8.5}, {8.5, 8.8},
 };
 
-// Each band's lit box on the greetings sheet (see lit_sample_box), found on first use.
-struct band_box { bool found, known; float box[4]; };
-static band_box band_boxes[12];
+// The greetings sheet: twelve bands, top first.
+enum { greeting_bands = 12 };
+static const float band_height = 0.083333336f;
 
-// The window pixels a quad from (x0, y0) to (x1, y1) on the y-down screen of viewport view,
-// mapped to the texture box tex, covers of the texture box lit, as a scissor box with a pixel
-// to spare.
-static bool lit_scissor(const GLint view[4], const float tex[4], const float lit[4], float x0, float y0,
-                        float x1, float y1, GLint box[4]) {
-    auto x_at = [&](float s) { return x0 + (x1 - x0) * (s - tex[0]) / (tex[1] - tex[0]); };
-    auto y_at = [&](float t) { return y0 + (y1 - y0) * (t - tex[2]) / (tex[3] - tex[2]); };
-    double left = view[0] + view[2] * x_at(std::max(lit[0], tex[0]));
-    double right = view[0] + view[2] * x_at(std::min(lit[1], tex[1]));
-    double bottom = view[1] + view[3] * (1 - y_at(std::min(lit[3], tex[3])));
-    double top = view[1] + view[3] * (1 - y_at(std::max(lit[2], tex[2])));
-    if (!(left <= right && bottom <= top)) return false;
-    box[0] = (GLint)std::floor(left) - 1, box[1] = (GLint)std::floor(bottom) - 1;
-    box[2] = (GLint)std::ceil(right) + 1 - box[0], box[3] = (GLint)std::ceil(top) + 1 - box[1];
-    return true;
+// Each band's lit box on the sheet (see lit_sample_box), found before the show.
+struct band_box { bool known; float box[4]; };
+static band_box band_boxes[greeting_bands];
+
+void find_greeting_boxes() {
+    glPushAttrib(GL_TEXTURE_BIT);
+    glBindTexture(GL_TEXTURE_2D, tex_greetmap);
+    for (int i = 0; i < greeting_bands; i++) {
+        float t0 = i * band_height;
+        band_boxes[i].known = lit_sample_box(t0, t0 + band_height, band_boxes[i].box);
+    }
+    glPopAttrib();
 }
 
-// One greeting: band index of the greetings sheet (twelve bands, top first), twenty quads
-// each 1 % larger, every one multiplying the frame by one minus its colour. Where the sheet
-// samples exact black a quad changes nothing, so each is cut to its band's lit box, and
-// once the colour is black nothing is drawn.
+// One greeting: band index of the greetings sheet, twenty quads each 1 % larger, every one
+// multiplying the frame by one minus its colour.
 static void greet_line(float u, int index) {
     glPushAttrib(all_attrib_bits);
     load_texture_identity();
@@ -66,20 +61,22 @@ static void greet_line(float u, int index) {
     if (e < 0) e = 0;
     glColor3f(e, e, e);
 
-    float t0 = index * 0.083333336f, t1 = t0 + 0.083333336f;
-    band_box &band = band_boxes[index];
-    if (!band.found) band.known = lit_sample_box(t0, t1, band.box), band.found = true;
-    // Not under a fog colour, which would show on black texels, nor the caller's scissor.
-    bool cut = band.known && !glIsEnabled(GL_FOG) && !glIsEnabled(GL_SCISSOR_TEST);
+    float t0 = index * band_height, t1 = t0 + band_height;
+    // The shortcut (fx/lit_texels.h): where the sheet samples exact black, or anywhere once
+    // the colour is black, a quad changes nothing, so each is cut to its band's lit box. Not
+    // under a fog colour, which would show on black texels, nor the caller's scissor.
+    const band_box &band = band_boxes[index];
+    bool cut = pixel_shortcuts && band.known && !glIsEnabled(GL_FOG) && !glIsEnabled(GL_SCISSOR_TEST);
     GLint view[4];
     glGetIntegerv(GL_VIEWPORT, view);
     if (cut) glEnable(GL_SCISSOR_TEST);
     const float tex[4] = {0, 1, t0, t1};
     float h = (float)(0.05 + 0.2 * u);
-    for (int i = 0; i < 20 && e > 0; i++, h = (float)(h * 1.01)) {
+    for (int i = 0; i < 20; i++, h = (float)(h * 1.01)) {
         GLint box[4];
         if (cut) {
-            if (!lit_scissor(view, tex, band.box, 0.5f - 6 * h, 0.5f - h, 0.5f + 6 * h, 0.5f + h, box)) continue;
+            if (e <= 0 || !lit_window_box(view, tex, band.box, 0.5f - 6 * h, 0.5f - h, 0.5f + 6 * h, 0.5f + h, box))
+                continue;
             glScissor(box[0], box[1], box[2], box[3]);
         }
         glBegin(GL_POLYGON);
@@ -105,22 +102,8 @@ void scene_09(float t) {
     glColor3f(1, 1, 1);
 
     // The modelview is the identity (fade_black left it so): the light is fixed in eye space.
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    const GLfloat position[4] = {1, 1, 1, 0};
-    const GLfloat diffuse[4] = {k, k, k, 1};
-    glLightfv(GL_LIGHT0, GL_POSITION, position);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
-
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-    glEnable(GL_NORMALIZE);
-    glShadeModel(GL_SMOOTH);
-    glDisable(GL_DEPTH_TEST);
-    enable_sphere_map();
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    const GLfloat light_direction[4] = {1, 1, 1, 0};
+    set_lit_additive_sphere_map_state(light_direction, k);
     glBindTexture(GL_TEXTURE_2D, tex_interfer);
 
     load_texture_identity();

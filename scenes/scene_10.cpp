@@ -8,10 +8,10 @@
 #include "assets/textures.h"
 #include "fx/gl_setup.h"
 #include "fx/glow.h"
+#include "fx/glow_corner.h"
 #include "fx/overlays.h"
 #include "scenes/scenes.h"
 #include "shell/gl.h"
-#include "shell/show.h"
 #include <cmath>
 
 // The fixed camera, the tumble and the mesh; both passes draw it the same way. At t = 0 the
@@ -31,33 +31,21 @@ void scene_10(float t) {
     bool owns_frame = t >= 2;
 
     glPushAttrib(all_attrib_bits);
-    glClearDepth(1);
     if (owns_frame) {
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        clear_to_black();
         glColor3f(1, 1, 1);
     } else {  // scene 9's picture stays under the mesh
+        glClearDepth(1);
         glClear(GL_DEPTH_BUFFER_BIT);
         glColor3f(t / 2, t / 2, t / 2);
     }
 
-    glDisable(GL_LIGHTING);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-    glShadeModel(GL_SMOOTH);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_NORMALIZE);
-    enable_sphere_map();
+    set_additive_sphere_map_state();
 
     if (owns_frame) {  // the same mesh, small, on black for the glow
-        glViewport(0, 0, glow_capture_size, glow_capture_size);
+        begin_glow_corner();
         draw_tumbling_mesh(t);
-        glow_capture(glow_capture_size, glow_capture_size);
-        clear_to_black();
-        glColor3f(1, 1, 1);
-        glViewport(0, 0, frame_width, frame_height);
+        end_glow_corner();
     }
 
     enable_sphere_map();

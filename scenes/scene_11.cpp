@@ -8,6 +8,7 @@
 #include "assets/textures.h"
 #include "fx/gl_setup.h"
 #include "fx/glow.h"
+#include "fx/glow_corner.h"
 #include "fx/warp.h"
 #include "scenes/scenes.h"
 #include "shell/gl.h"
@@ -56,26 +57,15 @@ void scene_11(float t) {
     float b = t < 1.5 ? 1 : (float)(1 - 2 * (t - 1.5));
 
     clear_to_black();
-
-    glDisable(GL_LIGHTING);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_DEPTH_TEST);
-    glShadeModel(GL_SMOOTH);
-    glEnable(GL_NORMALIZE);
-    glDisable(GL_BLEND);
-    enable_sphere_map();
+    set_solid_sphere_map_state();
 
     // The glow source: the mesh small in the corner.
-    glViewport(0, 0, glow_capture_size, glow_capture_size);
+    begin_glow_corner();
     glColor3f(b, b, b);
     draw_turning_mesh(t, k);
     glBindTexture(GL_TEXTURE_2D, tex_red2envi);
     glCallList(mesh_05);
-    glow_capture(glow_capture_size, glow_capture_size);
-
-    glViewport(0, 0, frame_width, frame_height);
-    clear_to_black();
+    end_glow_corner();
 
     draw_warp_grid(k + t, tex_vepsor, b);  // the swirl jumps forward by 1 at each cut
 

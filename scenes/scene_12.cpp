@@ -8,6 +8,7 @@
 #include "assets/textures.h"
 #include "fx/gl_setup.h"
 #include "fx/glow.h"
+#include "fx/glow_corner.h"
 #include "fx/waves.h"
 #include "scenes/scenes.h"
 #include "shell/gl.h"
@@ -74,36 +75,16 @@ void scene_12(float t) {
     double h = 4.75 * triangle_wave(0.75f * t);
 
     clear_to_black();
-
-    glEnable(GL_CULL_FACE);
-    glDisable(GL_LIGHTING);
-    glEnable(GL_TEXTURE_2D);
-    glDisable(GL_BLEND);
-    glEnable(GL_NORMALIZE);
-    glShadeModel(GL_SMOOTH);
-    glEnable(GL_DEPTH_TEST);
-    enable_sphere_map();
+    set_solid_sphere_map_state();
 
     // The glow source, in the white the frame starts with.
-    glViewport(0, 0, glow_capture_size, glow_capture_size);
+    begin_glow_corner();
     load_mesh_view(t, e, h, y);
     glBindTexture(GL_TEXTURE_2D, tex_redenvi);
     glCallList(mesh_02);
-    glow_capture(glow_capture_size, glow_capture_size);
+    end_glow_corner();
 
-    clear_to_black();
-    glColor3f(1, 1, 1);
-    glViewport(0, 0, frame_width, frame_height);
-
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    glDisable(GL_LIGHTING);
-    glEnable(GL_NORMALIZE);
-    glShadeModel(GL_SMOOTH);
-    glEnable(GL_TEXTURE_2D);
-    enable_sphere_map();
-    glColor3f(1, 1, 1);
+    set_solid_sphere_map_state();
     load_mesh_view(t, e, h, y);
     glBindTexture(GL_TEXTURE_2D, tex_redenvi);
     glCallList(mesh_02);

@@ -9,12 +9,12 @@
 #include "assets/textures.h"
 #include "fx/gl_setup.h"
 #include "fx/glow.h"
+#include "fx/glow_corner.h"
 #include "fx/overlays.h"
 #include "fx/warp.h"
 #include "fx/waves.h"
 #include "scenes/scenes.h"
 #include "shell/gl.h"
-#include "shell/show.h"
 #include <cmath>
 
 // Frames n - 8 to n + 7 around the position p = 16 t (f its fraction), frame i at depth i
@@ -30,15 +30,8 @@ static void draw_corridor(float p, int n, float f) {
 
 // The same state, picture and camera for the glow pass and the main pass.
 static void load_corridor_pass(float ex, float ey) {
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    glDisable(GL_LIGHTING);
-    glEnable(GL_NORMALIZE);
-    glShadeModel(GL_SMOOTH);
-    glEnable(GL_TEXTURE_2D);
+    set_solid_sphere_map_state();
     glBindTexture(GL_TEXTURE_2D, tex_3dstylee);  // its filters are whatever it carries
-    enable_sphere_map();
     load_texture_identity();
     load_perspective(110, 0.1, 100);
     gluLookAt(ex, ey, -2, 0, 0, 0, 0, 1, 0);
@@ -54,15 +47,13 @@ void scene_13(float t) {
     clear_to_black();
 
     // The small corridor in the corner, for the glow.
-    glViewport(0, 0, glow_capture_size, glow_capture_size);
+    begin_glow_corner();
     glColor3f(c, c, c);
     load_corridor_pass(ex, ey);
     draw_corridor(p, n, f);
-    glow_capture(glow_capture_size, glow_capture_size);
+    end_glow_corner();
 
-    clear_to_black();
     glColor3f(c, c, c);
-    glViewport(0, 0, frame_width, frame_height);
     load_corridor_pass(ex, ey);
     draw_corridor(p, n, f);
 

@@ -42,15 +42,7 @@ void scene_14(float t) {
     glColor3f(c, c, c);
     clear_to_black();
 
-    glDisable(GL_LIGHTING);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_TEXTURE_2D);
-    glDisable(GL_DEPTH_TEST);
-    glShadeModel(GL_SMOOTH);
-    glEnable(GL_NORMALIZE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-    enable_sphere_map();
+    set_additive_sphere_map_state();
 
     load_texture_identity();
     load_perspective(100, 0.01, 100);

@@ -12,6 +12,7 @@
 #include "assets/vec.h"
 #include "fx/gl_setup.h"
 #include "fx/glow.h"
+#include "fx/glow_corner.h"
 #include "fx/overlays.h"
 #include "fx/waves.h"
 #include "scenes/scenes.h"
@@ -78,7 +79,7 @@ void scene_15(float t) {
     clear_to_black();
 
     // The light cloud in the glow corner; texturing and the depth test are off at frame start.
-    glViewport(0, 0, glow_capture_size, glow_capture_size);
+    begin_glow_corner();
     load_screen_ortho(-1, 1, -1, 1);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -95,29 +96,17 @@ void scene_15(float t) {
     glEnd();
 
     // The mesh's black silhouette in front of it.
-    enable_sphere_map();
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glShadeModel(GL_SMOOTH);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_NORMALIZE);
+    set_solid_sphere_map_state();
     load_mesh_camera(v);
     glDisable(GL_TEXTURE_2D);
     glColor3f(0, 0, 0);
     draw_wobble_mesh(w);
 
-    glow_capture_zoom(glow_capture_size, glow_capture_size, lx, ly);
+    end_glow_corner_zoom(lx, ly);
 
-    glViewport(0, 0, frame_width, frame_height);
-    clear_to_black();
-
-    // The mesh itself; culling is still on.
-    enable_sphere_map();
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
+    // The mesh itself.
+    set_solid_sphere_map_state();
     load_mesh_camera(v);
-    glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, tex_red5envi);
     glColor3f(m, m, m);
     draw_wobble_mesh(w);

@@ -10,6 +10,7 @@
 #include "assets/vec.h"
 #include "fx/gl_setup.h"
 #include "fx/glow.h"
+#include "fx/glow_corner.h"
 #include "fx/overlays.h"
 #include "fx/waves.h"
 #include "scenes/scenes.h"
@@ -51,26 +52,14 @@ void scene_16(float t) {
 
     clear_to_black();
 
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_TEXTURE_2D);
-    glDisable(GL_LIGHTING);
-    glShadeModel(GL_SMOOTH);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_NORMALIZE);
-    enable_sphere_map();
+    set_additive_sphere_map_state();
 
     // Glow pass, in the white the frame starts with.
-    glViewport(0, 0, glow_capture_size, glow_capture_size);
+    begin_glow_corner();
     load_swarm_camera(eye_x, eye_y, eye_z);
     glBindTexture(GL_TEXTURE_2D, tex_noise3);
     draw_point_boxes(t);
-    glow_capture(glow_capture_size, glow_capture_size);
-
-    glViewport(0, 0, frame_width, frame_height);
-    glColor4f(1, 1, 1, 1);
-    clear_to_black();
+    end_glow_corner();
 
     // Main pass.
     enable_sphere_map();

@@ -10,22 +10,11 @@
 #include "assets/textures.h"
 #include "fx/gl_setup.h"
 #include "fx/glow.h"
+#include "fx/glow_corner.h"
 #include "fx/overlays.h"
 #include "scenes/scenes.h"
 #include "shell/gl.h"
-#include "shell/show.h"
 #include <cmath>
-
-static void set_solid_state() {
-    glDisable(GL_LIGHTING);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_TEXTURE_2D);
-    glDisable(GL_BLEND);
-    glShadeModel(GL_SMOOTH);
-    glEnable(GL_NORMALIZE);
-    enable_sphere_map();
-}
 
 // The fixed eye aiming at height c, then the spin shared by meshes and enclosure.
 static void load_spin_camera(double c, float angle, float ax, float ay, float az) {
@@ -59,20 +48,16 @@ void scene_17(float t) {
     glPushAttrib(all_attrib_bits);
     clear_to_black();
     glColor3f(1, 1, 1);
-    set_solid_state();
+    set_solid_sphere_map_state();
 
     // Glow pass: the two meshes only.
-    glViewport(0, 0, glow_capture_size, glow_capture_size);
+    begin_glow_corner();
     load_spin_camera(c, angle, ax, ay, az);
     draw_mesh_pair();
-    glow_capture_zoom(glow_capture_size, glow_capture_size, 0, (float)(-0.33 * c));  // the blur leans against the tilt
-
-    clear_to_black();
-    glColor3f(1, 1, 1);
-    glViewport(0, 0, frame_width, frame_height);
+    end_glow_corner_zoom(0, (float)(-0.33 * c));  // the blur leans against the tilt
 
     // Main pass: the enclosure, flat-shaded and seen from both sides, then the pair.
-    set_solid_state();
+    set_solid_sphere_map_state();
     load_spin_camera(c, angle, ax, ay, az);
     glPushMatrix();
     glShadeModel(GL_FLAT);

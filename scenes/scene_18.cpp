@@ -10,11 +10,12 @@
 #include "assets/textures.h"
 #include "fx/gl_setup.h"
 #include "fx/glow.h"
+#include "fx/glow_corner.h"
+#include "fx/pixel_shortcuts.h"
 #include "fx/point_cover.h"
 #include "fx/text_cards.h"
 #include "scenes/scenes.h"
 #include "shell/gl.h"
-#include "shell/show.h"
 #include <algorithm>
 #include <cmath>
 
@@ -31,12 +32,13 @@ static const closing_line closing_lines[] = {
 
 // The vertices of mesh_10 as points at their drawn size (0.02 of the stored units), each
 // lit by its closeness to the shell of radius r: a = 1 - 2 |r - |p||, 0 below zero, times b.
-// Replaces the frame under them, so the dark ones dim the glow. The mesh is dense and every
-// corner repeats its position, so most points are painted over by later ones: only those
-// that can still show are drawn, copied with their colours into arrays for one draw.
+// Replaces the frame under them, so the dark ones dim the glow. The points drawn are copied
+// with their colours into arrays for one draw. The mesh is dense and every corner repeats its
+// position, so most points are painted over by later ones: the shortcut (fx/point_cover.h)
+// draws only those that can still show.
 enum { glow_point_count = mesh_10_vertex_count, glow_point_size = 4 };
 static float glow_point_positions[3 * glow_point_count], glow_point_distances[glow_point_count];
-static int glow_points_kept[glow_point_count];
+static int every_glow_point[glow_point_count], glow_points_kept[glow_point_count];
 static float drawn_positions[3 * glow_point_count], drawn_colours[3 * glow_point_count];
 
 static void build_glow_points() {
@@ -45,6 +47,7 @@ static void build_glow_points() {
         float *p = glow_point_positions + 3 * i;
         p[0] = 0.02f * v[0], p[1] = 0.02f * v[1], p[2] = 0.02f * v[2];
         glow_point_distances[i] = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+        every_glow_point[i] = i;
     }
 }
 
@@ -56,9 +59,14 @@ void draw_glow_points(float r, float b) {
     glEnable(GL_POINT_SMOOTH);
     glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
     glPointSize(glow_point_size);
-    int n = uncovered_points(glow_point_positions, glow_point_count, glow_points_kept);
+    int n = glow_point_count;
+    const int *points = every_glow_point;
+    if (pixel_shortcuts) {
+        n = uncovered_points(glow_point_positions, glow_point_count, glow_points_kept);
+        points = glow_points_kept;
+    }
     for (int k = 0; k < n; k++) {
-        int i = glow_points_kept[k];
+        int i = points[k];
         float a = 1 - 2 * std::fabs(r - glow_point_distances[i]);
         if (a < 0) a = 0;
         std::copy(glow_point_positions + 3 * i, glow_point_positions + 3 * i + 3, drawn_positions + 3 * k);
@@ -71,21 +79,6 @@ void draw_glow_points(float r, float b) {
     glColorPointer(3, GL_FLOAT, 0, drawn_colours);
     glDrawArrays(GL_POINTS, 0, n);
     glPopClientAttrib();
-}
-
-// The mesh is added, sphere-mapped, without lighting or the depth test; the glow pass culls
-// its back faces, the main pass shows both sides.
-static void set_mesh_state(bool cull_back_faces) {
-    glDisable(GL_LIGHTING);
-    if (cull_back_faces) glEnable(GL_CULL_FACE);
-    else glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-    glEnable(GL_NORMALIZE);
-    glShadeModel(GL_SMOOTH);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_TEXTURE_2D);
-    enable_sphere_map();
 }
 
 // Texture matrix identity, the wide lens and the eye looking past the mesh, then its tumble.
@@ -107,22 +100,20 @@ void scene_18(float t) {
 
     clear_to_black();
     glColor3f(b, b, b);
-    set_mesh_state(true);
+    set_additive_sphere_map_state();
+    glEnable(GL_CULL_FACE);  // the glow pass culls back faces
 
     // Glow pass: the mesh, then its vertices lit near the shell.
-    glViewport(0, 0, glow_capture_size, glow_capture_size);
+    begin_glow_corner();
     load_mesh_transform(angle, ax, ay, az);
     glBindTexture(GL_TEXTURE_2D, tex_crysenvi);
     glCallList(mesh_10);
     draw_glow_points(r, b);
-    glow_capture(glow_capture_size, glow_capture_size);
-
-    clear_to_black();
-    glColor3f(b, b, b);
-    glViewport(0, 0, frame_width, frame_height);
+    end_glow_corner();
 
     // Main pass: the mesh alone, both sides.
-    set_mesh_state(false);
+    glColor3f(b, b, b);
+    set_additive_sphere_map_state();
     load_mesh_transform(angle, ax, ay, az);
     glBindTexture(GL_TEXTURE_2D, tex_crysenvi);
     glCallList(mesh_10);

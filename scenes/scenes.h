@@ -20,6 +20,11 @@ void scene_16(float t);
 void scene_17(float t);
 void scene_18(float t);
 
+// Before the show, with the textures loaded: reads the greetings sheet back for the lit box
+// of each of its bands, which scene 9's greetings are cut to (a pixel shortcut,
+// fx/pixel_shortcuts.h). Until it has run they are drawn whole. Leaves the binding as it was.
+void find_greeting_boxes();
+
 // The two scrolling strips of the "vepsor" picture, added at grey over the left quarter of
 // the screen for local time t and cut k (scenes 11 and 12); each jumps by 0.77 at a cut. The
 // picture lies turned a quarter: its first coordinate runs down the screen. Leaves culling,

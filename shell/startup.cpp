@@ -2,8 +2,11 @@
 #include "assets/meshes.h"
 #include "assets/picture_decoding.h"
 #include "assets/textures.h"
+#include "fx/glow_tiles.h"
+#include "fx/pixel_shortcuts.h"
 #include "fx/point_cover.h"
 #include "fx/procedural.h"
+#include "scenes/scenes.h"
 #include "shell/audio.h"
 #include "shell/clock.h"
 #include "shell/display.h"
@@ -42,6 +45,16 @@ void fault_in_heap(size_t bytes) {
     for (size_t i = count; i-- > 0;) free(blocks[i]);  // they join the heap's free top, kept
 }
 
+// The pixel shortcuts' switch (fx/pixel_shortcuts.h) from the environment and, while it is
+// on, what they learn before the show: the read-backs and probes that would stall a frame.
+static void set_up_pixel_shortcuts() {
+    pixel_shortcuts = !plain_passes_asked();
+    if (!pixel_shortcuts) return;
+    probe_point_discs();    // whether covered glow points may be left out
+    choose_glow_tiles();    // whether the glow composite's read-back pays on this renderer
+    find_greeting_boxes();  // the lit boxes the greetings are cut to
+}
+
 void load_assets() {
     int64_t start = read_counter();
     build_meshes();  // first: it takes the first 3000 values of lcg_random
@@ -52,7 +65,7 @@ void load_assets() {
     start = read_counter();
     load_all_textures();
     asset_times.textures = ms_since(start);
-    probe_point_discs();  // whether covered glow points may be left out
+    set_up_pixel_shortcuts();
 }
 
 // Keys during start-up: GLUT's events are handled (Escape ends the demo through on_key) while

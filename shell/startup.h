@@ -4,7 +4,8 @@
 
 struct show_options;
 
-// Meshes, plasma tables and textures, in that order; needs a current GL context.
+// Meshes, plasma tables and textures, in that order, then the pixel shortcuts' switch and
+// set-up (fx/pixel_shortcuts.h); needs a current GL context.
 void load_assets();
 // Start-up allocates and frees many blocks of 1 to 4 MB (decoded pictures, the textures made
 // from them, display lists). glibc would map each from the system and unmap it again, paying
@@ -21,7 +22,7 @@ void fault_in_heap(size_t bytes);
 // 64 MB still left about 12 MB to fault in there; 96 MB leaves none.
 constexpr size_t show_heap_reserve = 96u << 20;
 // Milliseconds each step of the last start-up took, for the benchmark's start-up breakdown:
-// the window (GLUT, the window, the frame) and the three steps of load_assets.
+// the window (GLUT, the window, the frame) and the asset steps of load_assets.
 struct asset_load_times { double window, meshes, plasma_tables, textures; };
 extern asset_load_times asset_times;
 

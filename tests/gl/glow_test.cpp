@@ -1,6 +1,7 @@
 // The glow buffer, drawn through the real code in the 640 x 480 frame and read back.
 #include "fx/glow.h"
 #include "assets/textures.h"
+#include "fx/glow_tiles.h"
 #include "tests/support/gl_test.h"
 
 // Paints a window rectangle (x, y from the bottom) in an 8-bit grey or colour.
@@ -226,11 +227,13 @@ static void plain_composite(float a, GLint filter, const double weights[4]) {
     glPopAttrib();
 }
 
-// The composites leave out the screen tiles whose samples reach only black texels; the frame
-// must come out byte for byte as with the four whole quads. Sparse textures with lit texels
-// on the levels' edges, on the texture's edges and between the levels, in the whole frame,
-// in an offset viewport, and inside a scissor box the caller left on.
+// The composites leave out the screen tiles whose samples reach only black texels
+// (fx/glow_tiles.h); the frame must come out byte for byte as with the four whole quads.
+// Sparse textures with lit texels on the levels' edges, on the texture's edges and between
+// the levels, in the whole frame, in an offset viewport, and inside a scissor box the caller
+// left on.
 TEST_F(glow, composites_leave_out_only_what_adds_nothing) {
+    ASSERT_TRUE(choose_glow_tiles()) << "the software renderer takes the tiles";
     const double soft[4] = {0.75, 1, 1.25, 1.75}, sharp[4] = {1, 0.5, 0.25, 0.125};
     const int lit[][2] = {{0, 0}, {31, 31}, {32, 5}, {5, 32}, {127, 0}, {112, 15}, {111, 3}, {120, 120},
                           {127, 127}, {119, 124}, {0, 127}, {3, 124}, {4, 126}, {60, 60}, {16, 9}};

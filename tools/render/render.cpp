@@ -113,6 +113,9 @@ static program_spec render_program(options *o) {
              return take_time(v, &o->video.to);
          }},
     };
+    p.more = "With TARSIPEL_PLAIN_PASSES=1 in the environment every pass is drawn whole, without the\n"
+             "speed-ups that skip pixels which would come out the same: the --hashes list must not\n"
+             "change.\n";
     return p;
 }
 

@@ -58,7 +58,10 @@ static const char *const columns_text =
     "A '-' is a figure that was not measured: a scene with no counted frame or no floor frame\n"
     "timed among its own (a short scene, a long stride).\n"
     "Then over all timed frames: their median and how many took over 16.7 ms (a missed 60 Hz\n"
-    "refresh) and over 33 ms (two missed).\n";
+    "refresh) and over 33 ms (two missed).\n"
+    "With TARSIPEL_PLAIN_PASSES=1 in the environment every pass is drawn whole, without the\n"
+    "speed-ups that skip pixels which would come out the same (fx/pixel_shortcuts.h): the\n"
+    "same picture, at the plain passes' cost.\n";
 static const char *const table_begin = "<!-- scene-bench table -->";
 static const char *const table_end = "<!-- end of scene-bench table -->";
 
