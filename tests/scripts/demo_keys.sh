@@ -12,8 +12,6 @@ demo=$1 render=$2 music=$3 data=$4 probe=$5
 start_xvfb 1024x768
 
 dir=$(mktemp -d)
-pid=
-trap 'kill $xvfb_pid 2>/dev/null; [ -n "$pid" ] && kill $pid 2>/dev/null; rm -rf "$dir"' EXIT
 ln -s "$music" "$dir/tarsipel.mp3"
 ln -s "$data" "$dir/data"
 cd "$dir"

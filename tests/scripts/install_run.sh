@@ -7,7 +7,6 @@ set -u
 build=$1 version=$2
 . "$(dirname "$0")/xvfb.sh"
 dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
 prefix=$dir/prefix
 
 cmake --install "$build" --prefix "$prefix" >"$dir/install.txt" 2>&1 || fail "install: $(cat "$dir/install.txt")"
@@ -25,7 +24,6 @@ outside=$(grep -v "^$prefix/" "$build/install_manifest.txt")
 [ "$("$prefix/bin/tarsipel" --version)" = "tarsipel (tarsipel) $version" ] || fail "--version: $("$prefix/bin/tarsipel" --version)"
 
 start_xvfb 640x480
-trap 'kill $xvfb_pid 2>/dev/null; rm -rf "$dir"' EXIT
 mkdir "$dir/elsewhere"
 cd "$dir/elsewhere"
 # File times: what is there now dated back, the mark after it, so that anything written below

@@ -7,7 +7,6 @@ set -u
 demo=$1 render=$2 bench=$3 version=$4
 . "$(dirname "$0")/xvfb.sh"
 dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
 
 failed=0
 # Each row: program | arguments | status | stream (out or err) | text the stream must hold.

@@ -8,7 +8,6 @@ shift
 . "$(dirname "$0")/xvfb.sh"
 start_xvfb 640x480
 dir=$(mktemp -d)
-trap 'kill $xvfb_pid 2>/dev/null; rm -rf "$dir"' EXIT
 args=()
 for t in "$@"; do args+=(--time "$t"); done
 for run in 1 2; do
