@@ -1,11 +1,10 @@
-// What scenes 2, 4, 5 and 6 hand to the drawing calls: the test program is linked with
-// draw_box, draw_oriented_box, glow_capture, glutSolidIcosahedron, glCallList and glRotatef
-// wrapped (see tests/CMakeLists), so each call is seen with the matrices in force, then passed
-// on to the real one.
+// What scenes 2, 4, 5 and 6 hand to the drawing calls, seen through the call recorder with
+// the matrices in force.
 #include "assets/meshes.h"
 #include "assets/textures.h"
 #include "scenes/scenes.h"
 #include "shell/startup.h"
+#include "tests/support/call_recorder.h"
 #include "tests/support/gl_test.h"
 #include <array>
 #include <cmath>
@@ -13,70 +12,20 @@
 #include <set>
 #include <vector>
 
-struct box_call { float sx, sy, sz; matrix modelview; };
-static std::vector<box_call> boxes;
-struct oriented_box_call { float s[3], d[3], p[3], t[3]; };
-static std::vector<oriented_box_call> oriented_boxes;
-struct rotation { float angle, x, y, z; GLuint texture; };
-static std::vector<rotation> rotations;
-static std::vector<matrix> capture_modelviews, room_modelviews, room_projections;
-static std::vector<std::pair<GLuint, matrix>> lists;
-
-// draw_box and glow_capture are C++ functions: they are wrapped under their linker names.
-extern "C" void __real__Z8draw_boxffffff(float, float, float, float, float, float);
-extern "C" void __wrap__Z8draw_boxffffff(float sx, float sy, float sz, float px, float py, float pz) {
-    boxes.push_back({sx, sy, sz, current(GL_MODELVIEW_MATRIX)});
-    __real__Z8draw_boxffffff(sx, sy, sz, px, py, pz);
-}
-extern "C" void __real__Z17draw_oriented_boxffffffffffff(float, float, float, float, float, float,
-                                                          float, float, float, float, float, float);
-extern "C" void __wrap__Z17draw_oriented_boxffffffffffff(float sx, float sy, float sz, float dx, float dy,
-                                                          float dz, float px, float py, float pz,
-                                                          float tx, float ty, float tz) {
-    oriented_boxes.push_back({{sx, sy, sz}, {dx, dy, dz}, {px, py, pz}, {tx, ty, tz}});
-    __real__Z17draw_oriented_boxffffffffffff(sx, sy, sz, dx, dy, dz, px, py, pz, tx, ty, tz);
-}
-extern "C" void __real__Z12glow_captureii(int, int);
-extern "C" void __wrap__Z12glow_captureii(int w, int h) {
-    capture_modelviews.push_back(current(GL_MODELVIEW_MATRIX));
-    __real__Z12glow_captureii(w, h);
-}
-extern "C" void __real_glutSolidIcosahedron();
-extern "C" void __wrap_glutSolidIcosahedron() {
-    room_modelviews.push_back(current(GL_MODELVIEW_MATRIX));
-    room_projections.push_back(current(GL_PROJECTION_MATRIX));
-    __real_glutSolidIcosahedron();
-}
-extern "C" void __real_glRotatef(GLfloat, GLfloat, GLfloat, GLfloat);
-extern "C" void __wrap_glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
-    GLint bound;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    rotations.push_back({angle, x, y, z, (GLuint)bound});
-    __real_glRotatef(angle, x, y, z);
-}
-extern "C" void __real_glCallList(GLuint);
-extern "C" void __wrap_glCallList(GLuint list) {
-    lists.push_back({list, current(GL_MODELVIEW_MATRIX)});
-    __real_glCallList(list);
-}
-
 class scene_calls : public testing::Test {
 protected:
     static void SetUpTestSuite() { load_assets(); }
-    void SetUp() override {
-        boxes.clear(), capture_modelviews.clear(), room_modelviews.clear();
-        room_projections.clear(), lists.clear(), oriented_boxes.clear(), rotations.clear();
-    }
+    void SetUp() override { calls.clear(); }
 };
 
 // The lit boxes of the cube walls (longer than 0.9 along some axis), as lattice cells. The
 // camera stands at the origin, so a box's modelview is the camera's turn R times its cell's
 // translation: the cell is R transposed times the translation column.
-static std::set<std::array<int, 3>> lit_cells(const std::vector<box_call> &calls) {
+static std::set<std::array<int, 3>> lit_cells(const std::vector<box_call> &boxes) {
     std::set<std::array<int, 3>> lit;
-    for (const box_call &b : calls) {
-        if (b.sx == 0.9f && b.sy == 0.9f && b.sz == 0.9f) continue;
-        const float *m = b.modelview.data();
+    for (const box_call &b : boxes) {
+        if (b.s[0] == 0.9f && b.s[1] == 0.9f && b.s[2] == 0.9f) continue;
+        const float *m = b.state.modelview.data();
         std::array<int, 3> cell;
         for (int i = 0; i < 3; i++)
             cell[i] = (int)std::lround(m[4 * i] * m[12] + m[4 * i + 1] * m[13] + m[4 * i + 2] * m[14]);
@@ -87,11 +36,11 @@ static std::set<std::array<int, 3>> lit_cells(const std::vector<box_call> &calls
 
 TEST_F(scene_calls, cube_draws_96_boxes_and_its_lit_set_moves_every_eighth) {
     scene_02(0.30f);
-    EXPECT_EQ(boxes.size(), 96u);
-    std::set<std::array<int, 3>> first = lit_cells(boxes);
+    EXPECT_EQ(calls.boxes.size(), 96u);
+    std::set<std::array<int, 3>> first = lit_cells(calls.boxes);
     EXPECT_EQ(first.size(), 8u);
-    for (const box_call &b : boxes) {
-        float longest = std::max(b.sx, std::max(b.sy, b.sz));
+    for (const box_call &b : calls.boxes) {
+        float longest = std::max(b.s[0], std::max(b.s[1], b.s[2]));
         if (longest != 0.9f) {
             EXPECT_NEAR(longest, 2.268f, 1e-5);  // 0.9 p v with p = 1.8, v = 1.4
         }
@@ -101,14 +50,14 @@ TEST_F(scene_calls, cube_draws_96_boxes_and_its_lit_set_moves_every_eighth) {
         for (int k : cell) on_wall += k == -2 || k == 3;
         EXPECT_EQ(on_wall, 1);
     }
-    boxes.clear();
+    calls.clear();
     scene_02(0.36f);  // the same eighth of a pattern
-    EXPECT_EQ(boxes.size(), 96u);
-    EXPECT_EQ(lit_cells(boxes), first);
-    boxes.clear();
+    EXPECT_EQ(calls.boxes.size(), 96u);
+    EXPECT_EQ(lit_cells(calls.boxes), first);
+    calls.clear();
     scene_02(0.38f);  // the next eighth
-    EXPECT_EQ(boxes.size(), 96u);
-    std::set<std::array<int, 3>> next = lit_cells(boxes);
+    EXPECT_EQ(calls.boxes.size(), 96u);
+    std::set<std::array<int, 3>> next = lit_cells(calls.boxes);
     EXPECT_FALSE(next.empty());
     EXPECT_NE(next, first);
 }
@@ -117,15 +66,15 @@ TEST_F(scene_calls, cube_draws_96_boxes_and_its_lit_set_moves_every_eighth) {
 // about (0.2447, 0.1812, 0.2411), and the mesh spun 180 degrees about (0.9747, 0.8283, 0.9994).
 TEST_F(scene_calls, lattice_orbit_at_half_a_pattern) {
     scene_04(0.5f);
-    ASSERT_EQ(capture_modelviews.size(), 1u);
+    ASSERT_EQ(calls.captures.size(), 1u);
     matrix expected = build([] {
         gluLookAt(-0.5516, -0.1831, -0.4741, 0.2447, 0.1812, 0.2411, 0, 1, 0);
         glScalef(0.25f, 0.25f, 0.25f);
         glRotatef(180, 0.9747f, 0.8283f, 0.9994f);
     });
-    expect_near(capture_modelviews[0], expected, 2e-3f);
+    expect_near(calls.captures[0].state.modelview, expected, 2e-3f);
     scene_04(-0.25f);
-    EXPECT_EQ(capture_modelviews.size(), 1u);  // no glow pass before local zero
+    EXPECT_EQ(calls.captures.size(), 1u);  // no glow pass before local zero
 }
 
 // At t = 0 the orbit's three sines vanish together; the camera takes the direction it has
@@ -134,10 +83,10 @@ TEST_F(scene_calls, lattice_orbit_at_zero_looks_as_just_after) {
     scene_04(0.0005f);
     scene_04(0.0f);
     scene_04(1e-30f);
-    ASSERT_EQ(capture_modelviews.size(), 3u);
+    ASSERT_EQ(calls.captures.size(), 3u);
     for (int i : {1, 2}) {
-        for (float v : capture_modelviews[i]) ASSERT_TRUE(std::isfinite(v));
-        expect_near(capture_modelviews[i], capture_modelviews[0], 0.02f);
+        for (float v : calls.captures[i].state.modelview) ASSERT_TRUE(std::isfinite(v));
+        expect_near(calls.captures[i].state.modelview, calls.captures[0].state.modelview, 0.02f);
     }
 }
 
@@ -145,7 +94,7 @@ TEST_F(scene_calls, lattice_orbit_at_zero_looks_as_just_after) {
 // sits 1.06 along (sin 0.1692, sin 0.2192, sin 0.1929) normalised.
 TEST_F(scene_calls, mirror_room_and_mesh_turns_at_a_tenth) {
     scene_06(0.1f);
-    ASSERT_EQ(room_modelviews.size(), 2u);  // glow pass and main pass
+    ASSERT_EQ(calls.icosahedra.size(), 2u);  // glow pass and main pass
     double ex = std::sin(0.1692), ey = std::sin(0.2192), ez = std::sin(0.1929);
     double n = 1.06 / std::sqrt(ex * ex + ey * ey + ez * ez);
     double lx = 0.5 * std::sin(0.2982), ly = 0.5 * std::sin(0.1872), lz = 0.5 * std::sin(0.2392);
@@ -153,14 +102,13 @@ TEST_F(scene_calls, mirror_room_and_mesh_turns_at_a_tenth) {
         gluLookAt(ex * n, ey * n, ez * n, lx, ly, lz, 0, 1, 0);
         glScalef(10, 10, 10);
     });
-    expect_near(room_modelviews[1], room, 1e-4f);
+    expect_near(calls.icosahedra[1].modelview, room, 1e-4f);
     matrix mesh = build([&] {
         gluLookAt(ex * n, ey * n, ez * n, lx, ly, lz, 0, 1, 0);
         glRotatef(24, 0.4f, 0.3f, -0.9f);
     });
     int seen = 0;
-    for (auto &call : lists)
-        if (call.first == mesh_09) expect_near(call.second, mesh, 1e-4f), seen++;
+    for (const list_call &call : calls.of_list(mesh_09)) expect_near(call.state.modelview, mesh, 1e-4f), seen++;
     EXPECT_EQ(seen, 2);
 }
 
@@ -169,17 +117,17 @@ TEST_F(scene_calls, mirror_lens_closes_to_one_degree) {
     const struct { float t, fovy, tolerance; } cases[] = {{1.0f, 110, 0.01f}, {1.99f, 17.43f, 0.02f}, {1.99999f, 1.0f, 0.03f}};
     for (const auto &c : cases) {
         scene_06(c.t);
-        ASSERT_FALSE(room_projections.empty());
-        float fovy = 2 * std::atan(1 / room_projections.back()[5]) * 180 / 3.14159265f;
+        ASSERT_FALSE(calls.icosahedra.empty());
+        float fovy = 2 * std::atan(1 / calls.icosahedra.back().projection[5]) * 180 / 3.14159265f;
         EXPECT_NEAR(fovy, c.fovy, c.tolerance) << c.t;
     }
 }
 
 // The turns made while a texture is bound, in call order.
-static std::vector<rotation> turns_with(GLuint texture) {
-    std::vector<rotation> out;
-    for (const rotation &r : rotations)
-        if (r.texture == texture) out.push_back(r);
+static std::vector<rotate_call> turns_with(GLuint texture) {
+    std::vector<rotate_call> out;
+    for (const rotate_call &r : calls.rotations)
+        if (r.state.bound == (GLint)texture) out.push_back(r);
     return out;
 }
 
@@ -189,19 +137,19 @@ static std::vector<rotation> turns_with(GLuint texture) {
 TEST_F(scene_calls, ball_grows_one_spine_per_vertex_lifted_in_and_out) {
     const struct { float t; double lift; } cases[] = {{0, 10}, {0.05f, 2.5}, {1, 0}, {1.95f, 2.5}};
     for (const auto &c : cases) {
-        oriented_boxes.clear();
+        calls.clear();
         {
             scene_frame frame;
             scene_05(c.t);
         }
-        ASSERT_EQ(oriented_boxes.size(), 276u) << c.t;
+        ASSERT_EQ(calls.oriented_boxes.size(), 276u) << c.t;
         int wrong = 0;
         for (int i = 0; i < 276; i++) {
-            const oriented_box_call &b = oriented_boxes[i];
+            const oriented_box_call &b = calls.oriented_boxes[i];
             const float *p = mesh_06_vertices + 3 * i, *n = mesh_06_normals + 3 * i;
             double a = 0.05 * std::sin(0.2 * i + 8 * 3.14159265358979 * c.t);
-            bool ok = b.s[0] == 0.2f && b.s[1] == 0.2f && b.s[2] == 1 && b.t[0] == 0 && b.t[1] == 0 &&
-                      std::fabs(b.t[2] + (c.lift + 2 * a + 0.5)) < 1e-4;
+            bool ok = b.s[0] == 0.2f && b.s[1] == 0.2f && b.s[2] == 1 && b.o[0] == 0 && b.o[1] == 0 &&
+                      std::fabs(b.o[2] + (c.lift + 2 * a + 0.5)) < 1e-4;
             for (int k = 0; k < 3; k++) ok = ok && b.d[k] == n[k] && b.p[k] == 0.02f * p[k];
             wrong += !ok;
         }
@@ -214,7 +162,7 @@ TEST_F(scene_calls, ball_grows_one_spine_per_vertex_lifted_in_and_out) {
 TEST_F(scene_calls, ball_light_and_shell_turns) {
     const struct { float t, level; } cases[] = {{0, 0}, {0.05f, 0.1f}, {0.25f, 0.5f}, {0.5f, 1}, {1.5f, 1}};
     for (const auto &c : cases) {
-        rotations.clear();
+        calls.clear();
         scene_frame frame;
         glLoadIdentity();  // as every frame before leaves it (beat_flash)
         scene_05(c.t);
@@ -228,7 +176,7 @@ TEST_F(scene_calls, ball_light_and_shell_turns) {
         EXPECT_NEAR(position[1], 0, 1e-6);
         EXPECT_NEAR(position[2], -0.33, 1e-6);
         EXPECT_EQ(position[3], 0);
-        std::vector<rotation> shell = turns_with(tex_interfr2);
+        std::vector<rotate_call> shell = turns_with(tex_interfr2);
         ASSERT_EQ(shell.size(), 13u);  // two per copy of six, then the foreground's tumble
         EXPECT_NEAR(shell[0].angle, -90 * c.t, 1e-4);
         EXPECT_NEAR(shell[1].angle, 90 * c.t, 1e-4);
@@ -246,14 +194,14 @@ TEST_F(scene_calls, crosshair_snaps_on_the_beat_grid) {
         {0.124f, 0, 15, 15},    {0.126f, 20, 15, 20},   {1.3f, 200, 150, 205},
     };
     for (const auto &c : cases) {
-        rotations.clear();
+        calls.clear();
         {
             scene_frame frame;
             scene_05(c.t);
         }
-        std::vector<rotation> turns = turns_with(tex_crossh2);
+        std::vector<rotate_call> turns = turns_with(tex_crossh2);
         ASSERT_EQ(turns.size(), 4u) << c.t;
-        const rotation want[4] = {{90, 1, 0, 0, 0}, {c.a1, 1, 0, 1, 0}, {c.a2, 1, 0, 0, 0}, {c.a3, 0, 0, 1, 0}};
+        const struct { float angle, x, y, z; } want[4] = {{90, 1, 0, 0}, {c.a1, 1, 0, 1}, {c.a2, 1, 0, 0}, {c.a3, 0, 0, 1}};
         for (int k = 0; k < 4; k++) {
             EXPECT_EQ(turns[k].angle, want[k].angle) << "turn " << k << " at " << c.t;
             EXPECT_EQ(turns[k].x, want[k].x) << "turn " << k << " at " << c.t;

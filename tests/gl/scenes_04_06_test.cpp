@@ -2,18 +2,11 @@
 #include "assets/textures.h"
 #include "scenes/scenes.h"
 #include "shell/startup.h"
+#include "tests/support/call_recorder.h"
 #include "tests/support/gl_test.h"
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
-
-// Linked with glDepthFunc wrapped (see tests/CMakeLists): while draw_everywhere holds, the
-// LEQUAL through which the lattice and the glow skip the mesh's marked pixels passes all.
-static bool draw_everywhere = false;
-extern "C" void __real_glDepthFunc(GLenum);
-extern "C" void __wrap_glDepthFunc(GLenum func) {
-    __real_glDepthFunc(draw_everywhere && func == GL_LEQUAL ? GL_ALWAYS : func);
-}
 
 class lattice : public testing::Test {
 protected:
@@ -67,13 +60,15 @@ TEST_F(lattice, pure_scenes_draw_the_same_frame_for_the_same_time) {
 }
 
 // The lattice and the glow left out under the solid mesh change no byte: the mark covers
-// what the mesh then covers, no more. Times across the orbit, a jump and the look away.
+// what the mesh then covers, no more (switches.depth_test_passes_all lets the LEQUAL through
+// which they skip the mesh's marked pixels pass all). Times across the orbit, a jump and the
+// look away.
 TEST_F(lattice, skipping_under_the_mesh_changes_nothing) {
     render_at(12.5f);
     for (float t : {12.0f, 12.3f, 12.72f, 13.0f, 13.45f, 13.8f, 13.97f}) {
-        draw_everywhere = true;
+        switches.depth_test_passes_all = true;
         image whole = render_at(t);
-        draw_everywhere = false;
+        switches.depth_test_passes_all = false;
         EXPECT_TRUE(render_at(t) == whole) << t;
     }
 }

@@ -1,10 +1,9 @@
-// What scenes 7, 8 and 9 hand to GL: the test program is linked with glCallList, glReadPixels,
-// glRotatef, glBegin, glTexCoord2f and glVertex3f wrapped (see tests/CMakeLists), so each
-// call is recorded with the state in force, then passed on to the real one.
+// What scenes 7, 8 and 9 hand to GL, seen through the call recorder with the state in force.
 #include "assets/meshes.h"
 #include "assets/textures.h"
 #include "scenes/scenes.h"
 #include "shell/startup.h"
+#include "tests/support/call_recorder.h"
 #include "tests/support/gl_test.h"
 #include <algorithm>
 #include <array>
@@ -12,81 +11,17 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-struct list_call {
-    GLuint list;
-    matrix modelview, projection, texture;
-    std::array<GLint, 4> viewport;
-    GLint bound;
-    float corner_depth_min;  // the least depth in the 41 x 21 corner when the list is called
-};
-struct begin_call { GLenum mode; std::array<float, 4> colour; GLint bound; };
-struct rotation { float angle, x, y, z; };
-
-static std::vector<list_call> lists;
-static std::vector<std::vector<float>> depth_reads;
-static std::vector<rotation> rotations;
-static std::vector<begin_call> begins;
-static std::vector<std::array<float, 2>> texcoords;
-static std::vector<std::array<float, 3>> vertices;
-static bool collapse_vertices;  // sends every glVertex3f to the origin: its triangles draw nothing
-
-extern "C" void __real_glReadPixels(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void *);
-extern "C" void __wrap_glReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void *out) {
-    __real_glReadPixels(x, y, w, h, format, type, out);
-    if (format == GL_DEPTH_COMPONENT && type == GL_FLOAT)
-        depth_reads.emplace_back((float *)out, (float *)out + w * h);
-}
-extern "C" void __real_glCallList(GLuint);
-extern "C" void __wrap_glCallList(GLuint list) {
-    list_call c = {list, current(GL_MODELVIEW_MATRIX), current(GL_PROJECTION_MATRIX),
-                   current(GL_TEXTURE_MATRIX), {}, 0, 1};
-    glGetIntegerv(GL_VIEWPORT, c.viewport.data());
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &c.bound);
-    std::vector<float> corner(41 * 21);
-    __real_glReadPixels(0, 0, 41, 21, GL_DEPTH_COMPONENT, GL_FLOAT, corner.data());
-    c.corner_depth_min = *std::min_element(corner.begin(), corner.end());
-    lists.push_back(c);
-    __real_glCallList(list);
-}
-extern "C" void __real_glRotatef(GLfloat, GLfloat, GLfloat, GLfloat);
-extern "C" void __wrap_glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
-    rotations.push_back({angle, x, y, z});
-    __real_glRotatef(angle, x, y, z);
-}
-extern "C" void __real_glBegin(GLenum);
-extern "C" void __wrap_glBegin(GLenum mode) {
-    begin_call c = {mode, {}, 0};
-    glGetFloatv(GL_CURRENT_COLOR, c.colour.data());
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &c.bound);
-    begins.push_back(c);
-    __real_glBegin(mode);
-}
-extern "C" void __real_glTexCoord2f(GLfloat, GLfloat);
-extern "C" void __wrap_glTexCoord2f(GLfloat s, GLfloat t) {
-    texcoords.push_back({s, t});
-    __real_glTexCoord2f(s, t);
-}
-extern "C" void __real_glVertex3f(GLfloat, GLfloat, GLfloat);
-extern "C" void __wrap_glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
-    vertices.push_back({x, y, z});
-    if (collapse_vertices) x = y = z = 0;
-    __real_glVertex3f(x, y, z);
-}
-
 class calls_07_09 : public frame_test {
 protected:
     static void SetUpTestSuite() { load_assets(); }
     void SetUp() override {
         frame_test::SetUp();
-        lists.clear(), depth_reads.clear(), rotations.clear(), begins.clear();
-        texcoords.clear(), vertices.clear();
+        calls.clear();
+        switches.read_corner_depth = true;  // for the depth image the twins leave for the warp
     }
-    // Calls of one list, in order.
-    static std::vector<list_call> calls_of(GLuint list) {
-        std::vector<list_call> out;
-        for (const list_call &c : lists)
-            if (c.list == list) out.push_back(c);
-        return out;
+    void TearDown() override {
+        switches.read_corner_depth = false;
+        frame_test::TearDown();
     }
 };
 
@@ -101,12 +36,12 @@ static float far_of(const matrix &projection) { return projection[14] / (project
 // 41 x 21 corner for the warp, then 1.1 times larger over mesh_11.
 TEST_F(calls_07_09, twins_camera_at_half_a_pattern) {
     scene_07(0.5f);
-    ASSERT_EQ(lists.size(), 3u);
-    EXPECT_EQ(lists[0].list, mesh_12);
-    EXPECT_EQ(lists[1].list, mesh_11);
-    EXPECT_EQ(lists[2].list, mesh_12);
-    EXPECT_EQ(lists[0].viewport, (std::array<GLint, 4>{0, 0, 41, 21}));
-    EXPECT_EQ(lists[1].viewport, (std::array<GLint, 4>{0, 0, 640, 480}));
+    ASSERT_EQ(calls.lists.size(), 3u);
+    EXPECT_EQ(calls.lists[0].list, mesh_12);
+    EXPECT_EQ(calls.lists[1].list, mesh_11);
+    EXPECT_EQ(calls.lists[2].list, mesh_12);
+    EXPECT_EQ(calls.lists[0].state.viewport, (std::array<GLint, 4>{0, 0, 41, 21}));
+    EXPECT_EQ(calls.lists[1].state.viewport, (std::array<GLint, 4>{0, 0, 640, 480}));
     matrix camera = build([] {
         gluLookAt(0, 0, -5.375, 0.5948, 0.9886, 0.6684, 0, 1, 0);
         glRotatef(22.5f, (float)std::sin(2.41359), (float)std::sin(1.98745), 0);
@@ -115,25 +50,25 @@ TEST_F(calls_07_09, twins_camera_at_half_a_pattern) {
         glLoadMatrixf(camera.data());
         glScalef(1.1f, 1.1f, 1.1f);
     });
-    expect_near(lists[0].modelview, camera, 2e-4f);
-    expect_near(lists[1].modelview, camera, 2e-4f);
-    expect_near(lists[2].modelview, shell, 2e-4f);
-    for (const list_call &c : lists) {
-        EXPECT_NEAR(fovy_of(c.projection), 90, 1e-3);
-        EXPECT_NEAR(far_of(c.projection), 4, 1e-3);
+    expect_near(calls.lists[0].state.modelview, camera, 2e-4f);
+    expect_near(calls.lists[1].state.modelview, camera, 2e-4f);
+    expect_near(calls.lists[2].state.modelview, shell, 2e-4f);
+    for (const list_call &c : calls.lists) {
+        EXPECT_NEAR(fovy_of(c.state.projection), 90, 1e-3);
+        EXPECT_NEAR(far_of(c.state.projection), 4, 1e-3);
     }
-    EXPECT_EQ(lists[1].bound, (GLint)tex_redenvi);
-    EXPECT_EQ(lists[2].bound, (GLint)tex_blueenvi);
+    EXPECT_EQ(calls.lists[1].state.bound, (GLint)tex_redenvi);
+    EXPECT_EQ(calls.lists[2].state.bound, (GLint)tex_blueenvi);
 }
 
 TEST_F(calls_07_09, twins_lens_zooms_to_one_degree_in_the_last_eighth) {
     const struct { float t, fovy, tolerance; } cases[] = {
         {1.0f, 90, 1e-3f}, {1.875f, 90, 1e-3f}, {1.95f, 36.6f, 0.01f}, {1.99999f, 1.0f, 0.01f}};
     for (const auto &c : cases) {
-        lists.clear();
+        calls.clear();
         scene_07(c.t);
-        ASSERT_EQ(lists.size(), 3u);
-        for (const list_call &l : lists) EXPECT_NEAR(fovy_of(l.projection), c.fovy, c.tolerance) << c.t;
+        ASSERT_EQ(calls.lists.size(), 3u);
+        for (const list_call &l : calls.lists) EXPECT_NEAR(fovy_of(l.state.projection), c.fovy, c.tolerance) << c.t;
     }
 }
 
@@ -141,20 +76,20 @@ TEST_F(calls_07_09, twins_lens_zooms_to_one_degree_in_the_last_eighth) {
 // plane, and the mesh pass is depth-tested against that same image, not a cleared buffer.
 TEST_F(calls_07_09, twins_depth_corner_feeds_the_warp_and_stays_for_the_mesh_pass) {
     scene_07(0.1f);
-    EXPECT_TRUE(depth_reads.empty());  // the intro zoom reads nothing
+    EXPECT_TRUE(calls.depth_reads.empty());  // the intro zoom reads nothing
     scene_07(0.3f);
-    ASSERT_EQ(depth_reads.size(), 1u);
-    EXPECT_EQ(depth_reads[0].size(), 41u * 21u);
-    for (float d : depth_reads[0]) ASSERT_EQ(d, 1.0f);
+    ASSERT_EQ(calls.depth_reads.size(), 1u);
+    EXPECT_EQ(calls.depth_reads[0].size(), 41u * 21u);
+    for (float d : calls.depth_reads[0]) ASSERT_EQ(d, 1.0f);
 
-    depth_reads.clear(), lists.clear();
+    calls.clear();
     scene_07(1.0f);
-    ASSERT_EQ(depth_reads.size(), 1u);
-    float least = *std::min_element(depth_reads[0].begin(), depth_reads[0].end());
+    ASSERT_EQ(calls.depth_reads.size(), 1u);
+    float least = *std::min_element(calls.depth_reads[0].begin(), calls.depth_reads[0].end());
     EXPECT_LT(least, 0.99f);
-    ASSERT_EQ(lists.size(), 3u);
-    EXPECT_EQ(lists[0].corner_depth_min, 1.0f);    // cleared before the depth image
-    EXPECT_EQ(lists[1].corner_depth_min, least);   // the image is still there for mesh_11
+    ASSERT_EQ(calls.lists.size(), 3u);
+    EXPECT_EQ(calls.lists[0].corner_depth, 1.0f);    // cleared before the depth image
+    EXPECT_EQ(calls.lists[1].corner_depth, least);   // the image is still there for mesh_11
 }
 
 // The burst is drawn only strictly inside (0.1875, 1.9375): 1726 triangles of 3 corners.
@@ -162,9 +97,9 @@ TEST_F(calls_07_09, burst_window) {
     const struct { float t; size_t corners; } cases[] = {
         {0.1f, 0}, {0.1875f, 0}, {0.19f, 5178}, {1.93f, 5178}, {1.9375f, 0}, {1.99f, 0}};
     for (const auto &c : cases) {
-        vertices.clear();
+        calls.clear();
         scene_08(c.t);
-        EXPECT_EQ(vertices.size(), c.corners) << c.t;
+        EXPECT_EQ(calls.vertex3f.size(), c.corners) << c.t;
     }
 }
 
@@ -172,11 +107,11 @@ TEST_F(calls_07_09, burst_window) {
 // axes of 0 to 725; one full turn per burst (162 degrees at phase 0.45).
 TEST_F(calls_07_09, burst_axes_repeat_after_a_thousand_triangles) {
     scene_08(0.3f);
-    ASSERT_EQ(rotations.size(), 1u + 1726u);  // the mesh's slow turn, then one per triangle
-    EXPECT_NEAR(rotations[0].angle, 27, 1e-4);
-    EXPECT_NEAR(rotations[0].x, std::sin(0.3 * 3.14159265358979), 1e-6);
-    EXPECT_NEAR(rotations[0].z, std::cos(0.3 * 3.14159265358979), 1e-6);
-    const rotation *spin = &rotations[1];
+    ASSERT_EQ(calls.rotations.size(), 1u + 1726u);  // the mesh's slow turn, then one per triangle
+    EXPECT_NEAR(calls.rotations[0].angle, 27, 1e-4);
+    EXPECT_NEAR(calls.rotations[0].x, std::sin(0.3 * 3.14159265358979), 1e-6);
+    EXPECT_NEAR(calls.rotations[0].z, std::cos(0.3 * 3.14159265358979), 1e-6);
+    const rotate_call *spin = &calls.rotations[1];
     for (int k = 0; k < 1726; k++) {
         EXPECT_NEAR(spin[k].angle, 162, 1e-3) << k;
         const vec4 &axis = random_directions[k % 1000];
@@ -199,16 +134,16 @@ static int differing(const image &a, const image &b, int tolerance) {
 // rounding wins the depth test by a hair and samples a neighbouring texel.
 TEST_F(calls_07_09, burst_at_phase_zero_adds_nothing) {
     image with_copy = render_at(20.4375f);
-    ASSERT_EQ(vertices.size(), 5178u);
-    collapse_vertices = true;
+    ASSERT_EQ(calls.vertex3f.size(), 5178u);
+    switches.collapse_vertex3f = true;
     image without = render_at(20.4375f);
-    collapse_vertices = false;
+    switches.collapse_vertex3f = false;
     EXPECT_LE(differing(with_copy, without, 0), 10);
     // A sixteenth of a pattern on, it shows.
     image moved = render_at(20.5f);
-    collapse_vertices = true;
+    switches.collapse_vertex3f = true;
     image moved_without = render_at(20.5f);
-    collapse_vertices = false;
+    switches.collapse_vertex3f = false;
     EXPECT_GT(differing(moved, moved_without, 1), 10000);
 }
 
@@ -216,7 +151,7 @@ TEST_F(calls_07_09, burst_at_phase_zero_adds_nothing) {
 // factor after each one: at 0.25, d = 1 + sin(pi / 4), m = 1 - 0.025 d, step 1.1.
 TEST_F(calls_07_09, shells_step_in_size_and_texture_scale) {
     scene_09(0.25f);
-    std::vector<list_call> shells = calls_of(mesh_04);
+    std::vector<list_call> shells = calls.of_list(mesh_04);
     ASSERT_EQ(shells.size(), 6u);
     double d = 1 + std::sin(3.14159265358979 / 4), m = 1 - 0.025 * d;
     float angle = 177 * 0.25f;
@@ -230,48 +165,48 @@ TEST_F(calls_07_09, shells_step_in_size_and_texture_scale) {
             glLoadMatrixf(camera.data());
             glScalef(s, s, s);
         });
-        expect_near(shells[i].modelview, expected, 1e-5f);
+        expect_near(shells[i].state.modelview, expected, 1e-5f);
         float texture = (float)(0.4 * d * std::pow(1.1, i));
-        EXPECT_NEAR(shells[i].texture[0], texture, 1e-5) << i;
-        EXPECT_NEAR(shells[i].texture[10], texture, 1e-5) << i;
-        EXPECT_NEAR(fovy_of(shells[i].projection), 50, 1e-3);
-        EXPECT_EQ(shells[i].bound, (GLint)tex_interfer);
+        EXPECT_NEAR(shells[i].state.texture[0], texture, 1e-5) << i;
+        EXPECT_NEAR(shells[i].state.texture[10], texture, 1e-5) << i;
+        EXPECT_NEAR(fovy_of(shells[i].state.projection), 50, 1e-3);
+        EXPECT_EQ(shells[i].state.bound, (GLint)tex_interfer);
     }
 }
 
 // At t = 0 the tumble has angle 0 and a zero axis: the shells still draw, with finite matrices.
 TEST_F(calls_07_09, shells_at_time_zero_with_a_zero_axis) {
     scene_09(0);
-    ASSERT_EQ(rotations.size(), 2u);  // the tumble and the rolling model's roll
-    EXPECT_EQ(rotations[0].angle, 0.0f);
-    EXPECT_EQ(rotations[0].x, 0.0f);
-    EXPECT_EQ(rotations[0].y, 0.0f);
-    EXPECT_EQ(rotations[0].z, 0.0f);
-    std::vector<list_call> shells = calls_of(mesh_04);
+    ASSERT_EQ(calls.rotations.size(), 2u);  // the tumble and the rolling model's roll
+    EXPECT_EQ(calls.rotations[0].angle, 0.0f);
+    EXPECT_EQ(calls.rotations[0].x, 0.0f);
+    EXPECT_EQ(calls.rotations[0].y, 0.0f);
+    EXPECT_EQ(calls.rotations[0].z, 0.0f);
+    std::vector<list_call> shells = calls.of_list(mesh_04);
     ASSERT_EQ(shells.size(), 6u);
     for (const list_call &c : shells)
-        for (float v : c.modelview) ASSERT_TRUE(std::isfinite(v));
+        for (float v : c.state.modelview) ASSERT_TRUE(std::isfinite(v));
 }
 
 // The model rolls past for ten patterns, from z = -4, 1.2 a pattern, a quarter turn a pattern.
 TEST_F(calls_07_09, rolling_model_only_before_ten) {
     const struct { float t; size_t calls; } cases[] = {{0, 1}, {5, 1}, {9.99f, 1}, {10, 0}, {11, 0}};
     for (const auto &c : cases) {
-        lists.clear();
+        calls.clear();
         scene_frame f;
         scene_09(c.t);
-        EXPECT_EQ(calls_of(mesh_08).size(), c.calls) << c.t;
+        EXPECT_EQ(calls.of_list(mesh_08).size(), c.calls) << c.t;
     }
-    lists.clear();
+    calls.clear();
     scene_09(5);
     matrix expected = build([] {
         gluLookAt(-1, 0, 0, 0, 0, 0, 0, 1, 0);
         glTranslatef(0, 0, 2);
         glRotatef(450, 0, 0, 1);
     });
-    ASSERT_EQ(calls_of(mesh_08).size(), 1u);
-    expect_near(calls_of(mesh_08)[0].modelview, expected, 1e-5f);
-    EXPECT_EQ(calls_of(mesh_08)[0].bound, (GLint)tex_red5envi);
+    ASSERT_EQ(calls.of_list(mesh_08).size(), 1u);
+    expect_near(calls.of_list(mesh_08)[0].state.modelview, expected, 1e-5f);
+    EXPECT_EQ(calls.of_list(mesh_08)[0].state.bound, (GLint)tex_red5envi);
 }
 
 // Greetings: a line is twenty polygons of the greetings sheet; brightness 4 u up to 0.2 at
@@ -286,14 +221,14 @@ TEST_F(calls_07_09, greetings_schedule_and_brightness) {
         {9.5f, -1, 0, 0},        {11.0f, -1, 0, 0},
     };
     for (const auto &c : cases) {
-        begins.clear(), texcoords.clear(), vertices.clear();
+        calls.clear();
         {
             scene_frame f;
             scene_09(c.t);
         }
         std::vector<begin_call> quads;
-        for (const begin_call &b : begins)
-            if (b.bound == (GLint)tex_greetmap) quads.push_back(b);
+        for (const begin_call &b : calls.begins)
+            if (b.state.bound == (GLint)tex_greetmap) quads.push_back(b);
         if (c.line < 0 || c.u >= 0.25f) {
             EXPECT_TRUE(quads.empty()) << c.t;
             continue;
@@ -302,18 +237,18 @@ TEST_F(calls_07_09, greetings_schedule_and_brightness) {
         ASSERT_EQ(quads.size(), 20u) << c.t;
         for (const begin_call &q : quads) {
             EXPECT_EQ(q.mode, (GLenum)GL_POLYGON);
-            EXPECT_NEAR(q.colour[0], c.e, 2e-4) << c.t;
+            EXPECT_NEAR(q.state.colour[0], c.e, 2e-4) << c.t;
         }
         // The greeting's corners are the last 80 of the frame's glVertex3f calls.
-        ASSERT_GE(vertices.size(), 80u);
-        ASSERT_EQ(texcoords.size(), 80u);
-        const std::array<float, 3> *corner = &vertices[vertices.size() - 80];
+        ASSERT_GE(calls.vertex3f.size(), 80u);
+        ASSERT_EQ(calls.texcoords.size(), 80u);
+        const vertex_call *corner = &calls.vertex3f[calls.vertex3f.size() - 80];
         float h = 0.05f + 0.2f * c.u;
-        EXPECT_NEAR(corner[0][0], 0.5f - 6 * h, 1e-4) << c.t;
-        EXPECT_NEAR(corner[0][1], 0.5f - h, 1e-4) << c.t;
-        EXPECT_NEAR(corner[2][1], 0.5f + h, 1e-4) << c.t;
-        EXPECT_NEAR(corner[79][1], 0.5f + h * std::pow(1.01f, 19), 1e-4) << c.t;
-        EXPECT_NEAR(texcoords[0][1], c.line / 12.0f, 1e-6) << c.t;
-        EXPECT_NEAR(texcoords[2][1], (c.line + 1) / 12.0f, 1e-6) << c.t;
+        EXPECT_NEAR(corner[0].p[0], 0.5f - 6 * h, 1e-4) << c.t;
+        EXPECT_NEAR(corner[0].p[1], 0.5f - h, 1e-4) << c.t;
+        EXPECT_NEAR(corner[2].p[1], 0.5f + h, 1e-4) << c.t;
+        EXPECT_NEAR(corner[79].p[1], 0.5f + h * std::pow(1.01f, 19), 1e-4) << c.t;
+        EXPECT_NEAR(calls.texcoords[0][1], c.line / 12.0f, 1e-6) << c.t;
+        EXPECT_NEAR(calls.texcoords[2][1], (c.line + 1) / 12.0f, 1e-6) << c.t;
     }
 }

@@ -1,117 +1,45 @@
-// What scenes 10 to 12 hand to their drawing calls. The program is linked with glCallList,
-// glBegin, glVertex3fv, glow_capture, glow_add_soft, glow_add_sharp, beat_flash and
-// draw_warp_grid wrapped (see tests/CMakeLists), so each call is seen with the state in
-// force, then passed on; the warp grid can be held back to leave the strips alone on screen.
+// What scenes 10 to 12 hand to their drawing calls, seen through the call recorder with the
+// state in force; the warp grid can be held back to leave the strips alone on screen.
 #include "assets/meshes.h"
 #include "assets/textures.h"
 #include "fx/waves.h"
 #include "scenes/scenes.h"
 #include "shell/startup.h"
+#include "tests/support/call_recorder.h"
 #include "tests/support/gl_test.h"
 #include <array>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
 
-// The current colour's grey level; not a number when it is not a grey.
-static float current_grey() {
-    float c[4];
-    glGetFloatv(GL_CURRENT_COLOR, c);
-    return c[0] == c[1] && c[1] == c[2] ? c[0] : NAN;
-}
-static GLint bound_texture() {
-    GLint name;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
-    return name;
-}
-
-struct list_call { GLuint list; matrix modelview; float grey; int viewport_width; };
 // The corners as (x, y, z, s, v): position and the texture coordinate given before it.
 struct polygon { matrix modelview, texture; float grey; std::vector<std::array<float, 5>> corners; };
-struct warp_call { float time; GLuint texture; float level; };
-struct flash_call { float t, rate, peak; };
 
-static std::vector<list_call> lists;
-static std::vector<polygon> tube;  // polygons drawn with the tube's picture bound
-static std::vector<warp_call> warps;
-static std::vector<flash_call> flashes;
-static std::vector<float> soft, sharp;
-static std::vector<matrix> sharp_texture_matrices;
-static int captures;
-static bool in_tube_polygon, draw_warp = true;
-static float texcoord[2];
-
-extern "C" void __real_glCallList(GLuint);
-extern "C" void __wrap_glCallList(GLuint list) {
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    lists.push_back({list, current(GL_MODELVIEW_MATRIX), current_grey(), viewport[2]});
-    __real_glCallList(list);
-}
-extern "C" void __real_glBegin(GLenum);
-extern "C" void __wrap_glBegin(GLenum mode) {
-    in_tube_polygon = mode == GL_POLYGON && tex_blueenvi && bound_texture() == (GLint)tex_blueenvi;
-    if (in_tube_polygon)
-        tube.push_back({current(GL_MODELVIEW_MATRIX), current(GL_TEXTURE_MATRIX), current_grey(), {}});
-    __real_glBegin(mode);
-}
-extern "C" void __real_glTexCoord2f(GLfloat, GLfloat);
-extern "C" void __wrap_glTexCoord2f(GLfloat s, GLfloat v) {
-    texcoord[0] = s, texcoord[1] = v;
-    __real_glTexCoord2f(s, v);
-}
-extern "C" void __real_glVertex3fv(const GLfloat *);
-extern "C" void __wrap_glVertex3fv(const GLfloat *p) {
-    if (in_tube_polygon) tube.back().corners.push_back({p[0], p[1], p[2], texcoord[0], texcoord[1]});
-    __real_glVertex3fv(p);
-}
-extern "C" void __real__Z12glow_captureii(int, int);
-extern "C" void __wrap__Z12glow_captureii(int w, int h) {
-    captures++;
-    __real__Z12glow_captureii(w, h);
-}
-extern "C" void __real__Z13glow_add_softf(float);
-extern "C" void __wrap__Z13glow_add_softf(float a) {
-    soft.push_back(a);
-    __real__Z13glow_add_softf(a);
-}
-extern "C" void __real__Z14glow_add_sharpf(float);
-extern "C" void __wrap__Z14glow_add_sharpf(float a) {
-    sharp.push_back(a);
-    sharp_texture_matrices.push_back(current(GL_TEXTURE_MATRIX));
-    __real__Z14glow_add_sharpf(a);
-}
-extern "C" void __real__Z10beat_flashfff(float, float, float);
-extern "C" void __wrap__Z10beat_flashfff(float t, float rate, float peak) {
-    flashes.push_back({t, rate, peak});
-    __real__Z10beat_flashfff(t, rate, peak);
-}
-extern "C" void __real__Z14draw_warp_gridfjf(float, GLuint, float);
-extern "C" void __wrap__Z14draw_warp_gridfjf(float time, GLuint texture, float level) {
-    warps.push_back({time, texture, level});
-    if (draw_warp) __real__Z14draw_warp_gridfjf(time, texture, level);
+// The polygons drawn with the tube's picture bound, from the recorded glBegin and glVertex3fv calls.
+static std::vector<polygon> tube_polygons() {
+    std::vector<polygon> tube;
+    std::vector<int> index(calls.begins.size(), -1);
+    for (size_t i = 0; i < calls.begins.size(); i++) {
+        const begin_call &b = calls.begins[i];
+        if (b.mode != GL_POLYGON || !tex_blueenvi || b.state.bound != (GLint)tex_blueenvi) continue;
+        index[i] = (int)tube.size();
+        tube.push_back({b.state.modelview, b.state.texture, b.state.grey(), {}});
+    }
+    for (const vertex_call &v : calls.vertex3fv)
+        if (v.begin >= 0 && index[v.begin] >= 0)
+            tube[index[v.begin]].corners.push_back({v.p[0], v.p[1], v.p[2], v.texcoord[0], v.texcoord[1]});
+    return tube;
 }
 
 class scenes_10_12_calls : public testing::Test {
 protected:
     static void SetUpTestSuite() { load_assets(); }
-    void SetUp() override { clear_records(); }
-    static void clear_records() {
-        lists.clear(), tube.clear(), warps.clear(), flashes.clear();
-        soft.clear(), sharp.clear(), sharp_texture_matrices.clear();
-        captures = 0;
-    }
+    void SetUp() override { calls.clear(); }
     // One scene call as the frame function brackets it.
     static void call(void (*scene)(float), float t) {
         scene_frame bracket;
         scene(t);
         EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
-    }
-    static std::vector<list_call> calls_of(GLuint list) {
-        std::vector<list_call> found;
-        for (const list_call &c : lists)
-            if (c.list == list) found.push_back(c);
-        return found;
     }
 };
 
@@ -122,27 +50,27 @@ TEST_F(scenes_10_12_calls, glow_mesh_passes_glow_and_flash) {
         {0, 1, 0, 0}, {1.0f, 1, 0.5f, 0}, {1.99f, 1, 0.995f, 0}, {2.0f, 2, 1, 1},
         {2.2f, 2, 1, 1}, {2.25f, 2, 1, 0}, {3.9f, 2, 1, 0}};
     for (const auto &c : cases) {
-        clear_records();
+        calls.clear();
         call(scene_10, c.t);
-        std::vector<list_call> mesh = calls_of(mesh_03);
+        std::vector<list_call> mesh = calls.of_list(mesh_03);
         ASSERT_EQ(mesh.size(), (size_t)c.passes) << c.t;
-        EXPECT_EQ(mesh.back().viewport_width, 640) << c.t;
-        EXPECT_NEAR(mesh.back().grey, c.grey, 1e-6) << c.t;
+        EXPECT_EQ(mesh.back().state.viewport[2], 640) << c.t;
+        EXPECT_NEAR(mesh.back().state.grey(), c.grey, 1e-6) << c.t;
         bool owns = c.t >= 2;
-        EXPECT_EQ(captures, owns ? 1 : 0) << c.t;
+        EXPECT_EQ(calls.captures.size(), owns ? 1u : 0u) << c.t;
         if (owns) {
-            EXPECT_EQ(mesh[0].viewport_width, 128) << c.t;
-            EXPECT_EQ(mesh[0].modelview, mesh[1].modelview) << c.t;
+            EXPECT_EQ(mesh[0].state.viewport[2], 128) << c.t;
+            EXPECT_EQ(mesh[0].state.modelview, mesh[1].state.modelview) << c.t;
         }
-        ASSERT_EQ(soft.size(), owns ? 1u : 0u) << c.t;
+        ASSERT_EQ(calls.soft_glows.size(), owns ? 1u : 0u) << c.t;
         if (owns) {
-            EXPECT_EQ(soft[0], 0.33f);
+            EXPECT_EQ(calls.soft_glows[0].amount, 0.33f);
         }
-        ASSERT_EQ(flashes.size(), (size_t)c.flashes) << c.t;
+        ASSERT_EQ(calls.flashes.size(), (size_t)c.flashes) << c.t;
         if (c.flashes) {
-            EXPECT_EQ(flashes[0].t, c.t);
-            EXPECT_EQ(flashes[0].rate, 4);
-            EXPECT_EQ(flashes[0].peak, 0.5f);
+            EXPECT_EQ(calls.flashes[0].t, c.t);
+            EXPECT_EQ(calls.flashes[0].rate, 4);
+            EXPECT_EQ(calls.flashes[0].peak, 0.5f);
         }
     }
 }
@@ -150,13 +78,13 @@ TEST_F(scenes_10_12_calls, glow_mesh_passes_glow_and_flash) {
 // The camera at (0, 0, 1) and the tumble of (t + 10) 180 degrees about the wandering axis.
 TEST_F(scenes_10_12_calls, glow_mesh_tumbles_in_front_of_a_fixed_camera) {
     for (float t : {0.7f, 3.3f}) {
-        clear_records();
+        calls.clear();
         call(scene_10, t);
         matrix expected = build([t] {
             gluLookAt(0, 0, 1, 0, 0, 0, 0, 1, 0);
             glRotatef((t + 10) * 180, std::sin(1.282f * t), std::sin(2.189f * t), std::sin(1.492f * t));
         });
-        expect_near(calls_of(mesh_03).back().modelview, expected, 1e-4f);
+        expect_near(calls.of_list(mesh_03).back().state.modelview, expected, 1e-4f);
     }
 }
 
@@ -168,16 +96,16 @@ TEST_F(scenes_10_12_calls, swirl_scene_cuts_move_camera_and_backdrop_together) {
         {0.2f, 0, 1}, {0.4999f, 0, 1}, {0.5f, 1, 1}, {0.9999f, 1, 1}, {1.0f, 2, 1},
         {1.4999f, 2, 1}, {1.5f, 3, 1}, {1.75f, 3, 0.5f}, {1.9f, 3, 0.2f}};
     for (const auto &c : cases) {
-        clear_records();
+        calls.clear();
         call(scene_11, c.t);
-        ASSERT_EQ(warps.size(), 1u) << c.t;
-        EXPECT_EQ(warps[0].time, c.k + c.t) << c.t;
-        EXPECT_EQ(warps[0].texture, tex_vepsor);
-        EXPECT_NEAR(warps[0].level, c.b, 1e-5) << c.t;
-        std::vector<list_call> mesh = calls_of(mesh_05);
+        ASSERT_EQ(calls.warps.size(), 1u) << c.t;
+        EXPECT_EQ(calls.warps[0].time, c.k + c.t) << c.t;
+        EXPECT_EQ(calls.warps[0].texture, tex_vepsor);
+        EXPECT_NEAR(calls.warps[0].level, c.b, 1e-5) << c.t;
+        std::vector<list_call> mesh = calls.of_list(mesh_05);
         ASSERT_EQ(mesh.size(), 2u) << c.t;  // glow pass and main pass
-        EXPECT_EQ(mesh[0].viewport_width, 128);
-        EXPECT_EQ(mesh[1].viewport_width, 640);
+        EXPECT_EQ(mesh[0].state.viewport[2], 128);
+        EXPECT_EQ(mesh[1].state.viewport[2], 640);
         matrix expected = build([&] {
             int k = c.k;
             gluLookAt(1.5 * std::sin(k + 0.5), std::cos(pi * k), 1.5 * std::cos(k + 0.5),
@@ -185,11 +113,11 @@ TEST_F(scenes_10_12_calls, swirl_scene_cuts_move_camera_and_backdrop_together) {
             glRotatef(90 * c.t, 0, 1, 0);
         });
         for (const list_call &pass : mesh) {
-            expect_near(pass.modelview, expected, 1e-4f);
-            EXPECT_NEAR(pass.grey, c.b, 1e-5) << c.t;
+            expect_near(pass.state.modelview, expected, 1e-4f);
+            EXPECT_NEAR(pass.state.grey(), c.b, 1e-5) << c.t;
         }
-        ASSERT_EQ(soft.size(), 1u);
-        EXPECT_EQ(soft[0], 0.25f);
+        ASSERT_EQ(calls.soft_glows.size(), 1u);
+        EXPECT_EQ(calls.soft_glows[0].amount, 0.25f);
     }
 }
 
@@ -204,8 +132,9 @@ TEST_F(scenes_10_12_calls, tube_is_992_quads_turned_with_the_mesh) {
                                                     {1.75f, 0.5f, -0.5f}, {1.8f, 0.5f, -3.79982f}};
     matrix quarter_turn = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     for (const auto &c : cases) {
-        clear_records();
+        calls.clear();
         call(scene_12, c.t);
+        std::vector<polygon> tube = tube_polygons();
         ASSERT_EQ(tube.size(), 992u) << c.t;
         float t = c.t;
         double h = 4.75 * triangle_wave(0.75f * t);
@@ -215,9 +144,9 @@ TEST_F(scenes_10_12_calls, tube_is_992_quads_turned_with_the_mesh) {
             glRotatef(-180 * t, 0, 1, 0);
             glTranslatef(0, c.lift, 0);
         });
-        std::vector<list_call> mesh = calls_of(mesh_02);
+        std::vector<list_call> mesh = calls.of_list(mesh_02);
         ASSERT_EQ(mesh.size(), 2u);
-        for (const list_call &pass : mesh) expect_near(pass.modelview, mesh_view, 2e-3f);
+        for (const list_call &pass : mesh) expect_near(pass.state.modelview, mesh_view, 2e-3f);
         matrix tube_view = build([&] {
             glMultMatrixf(mesh_view.data());
             glRotatef(90, 1, 0, 0);
@@ -245,21 +174,21 @@ TEST_F(scenes_10_12_calls, tube_is_992_quads_turned_with_the_mesh) {
         EXPECT_EQ(wide, 0);
         EXPECT_EQ(z_low, -48);
         EXPECT_EQ(z_high, 45);
-        ASSERT_EQ(sharp.size(), 1u);
-        EXPECT_EQ(sharp[0], 0.4f);
-        expect_near(sharp_texture_matrices[0], quarter_turn, 1e-6f);
+        ASSERT_EQ(calls.sharp_glows.size(), 1u);
+        EXPECT_EQ(calls.sharp_glows[0].amount, 0.4f);
+        expect_near(calls.sharp_glows[0].state.texture, quarter_turn, 1e-6f);
     }
 }
 
 // The camera does not jump at the cuts.
 TEST_F(scenes_10_12_calls, tube_camera_is_continuous_over_the_cuts) {
     for (float cut : {0.5f, 1.0f, 1.5f}) {
-        clear_records();
+        calls.clear();
         call(scene_12, cut - 0.0001f);
         call(scene_12, cut);
-        std::vector<list_call> mesh = calls_of(mesh_02);
+        std::vector<list_call> mesh = calls.of_list(mesh_02);
         ASSERT_EQ(mesh.size(), 4u);
-        expect_near(mesh[1].modelview, mesh[3].modelview, 2e-3f);
+        expect_near(mesh[1].state.modelview, mesh[3].state.modelview, 2e-3f);
     }
 }
 
@@ -281,7 +210,7 @@ TEST_F(scenes_10_12_calls, strips_scroll_and_jump_at_the_cuts) {
     GLuint picture = coordinate_picture(), black = solid_texture(0, 0, 0);
     texture_swap strips(tex_vepsor, picture), mesh_11(tex_red2envi, black);
     texture_swap mesh_12(tex_redenvi, black), wall(tex_blueenvi, black);
-    draw_warp = false;  // leave the strips alone on a black screen
+    switches.hold_warp_grid = true;  // leave the strips alone on a black screen
     const struct { void (*scene)(float); float t; int k; float grey; } cases[] = {
         {scene_11, 0.3f, 0, 0.3f},   {scene_11, 0.4999f, 0, 0.3f}, {scene_11, 0.5f, 1, 0.3f},
         {scene_11, 1.0f, 2, 0.3f},   {scene_11, 1.6f, 3, 0.3f},    {scene_11, 1.95f, 3, 0.3f},
@@ -305,7 +234,7 @@ TEST_F(scenes_10_12_calls, strips_scroll_and_jump_at_the_cuts) {
         EXPECT_GT(checked, 150);
         EXPECT_EQ(rgb[(240 * 640 + 200) * 3], 0);  // nothing right of the quarter
     }
-    draw_warp = true;
+    switches.hold_warp_grid = false;
     glDeleteTextures(1, &picture);
     glDeleteTextures(1, &black);
 }

@@ -1,75 +1,20 @@
-// What scenes 13 to 15 hand to their drawing calls. The program is linked with draw_cube_ring,
-// draw_oriented_triangle, glow_capture_zoom, gluLookAt, glNormal3f and glVertex3fv wrapped
-// (see tests/CMakeLists), so each call is recorded, then passed on to the real one.
+// What scenes 13 to 15 hand to their rings, spikes, zoom blur, camera and mesh corners, seen
+// through the call recorder.
 #include "assets/meshes.h"
 #include "assets/vec.h"
 #include "scenes/scenes.h"
 #include "shell/startup.h"
+#include "tests/support/call_recorder.h"
 #include "tests/support/gl_test.h"
 #include <array>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
 
-
-static matrix current_modelview() {
-    matrix m;
-    glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
-    return m;
-}
-
-struct ring_call { float open, angle, z; matrix modelview; };
-struct spike_call { std::array<float, 13> args; matrix modelview; };
-static std::vector<ring_call> rings;
-static std::vector<spike_call> spikes;
-static std::vector<std::array<double, 3>> eyes;
-static std::vector<std::array<float, 2>> zoom_centres;
-static std::vector<std::array<float, 3>> normals, vertices;
-
-extern "C" void __real__Z14draw_cube_ringfff(float, float, float);
-extern "C" void __wrap__Z14draw_cube_ringfff(float open, float angle, float z) {
-    rings.push_back({open, angle, z, current_modelview()});
-    __real__Z14draw_cube_ringfff(open, angle, z);
-}
-extern "C" void __real__Z22draw_oriented_trianglefffffffffffff(float, float, float, float, float, float, float,
-                                                               float, float, float, float, float, float);
-extern "C" void __wrap__Z22draw_oriented_trianglefffffffffffff(float a0, float a1, float a2, float a3, float a4,
-                                                               float a5, float a6, float a7, float a8, float a9,
-                                                               float a10, float a11, float a12) {
-    spikes.push_back({{a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12}, current_modelview()});
-    __real__Z22draw_oriented_trianglefffffffffffff(a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12);
-}
-extern "C" void __real__Z17glow_capture_zoomiiff(int, int, float, float);
-extern "C" void __wrap__Z17glow_capture_zoomiiff(int w, int h, float cx, float cy) {
-    zoom_centres.push_back({cx, cy});
-    __real__Z17glow_capture_zoomiiff(w, h, cx, cy);
-}
-extern "C" void __real_gluLookAt(double, double, double, double, double, double, double, double, double);
-extern "C" void __wrap_gluLookAt(double ex, double ey, double ez, double cx, double cy, double cz, double ux,
-                                 double uy, double uz) {
-    eyes.push_back({ex, ey, ez});
-    __real_gluLookAt(ex, ey, ez, cx, cy, cz, ux, uy, uz);
-}
-extern "C" void __real_glNormal3f(float, float, float);
-extern "C" void __wrap_glNormal3f(float x, float y, float z) {
-    normals.push_back({x, y, z});
-    __real_glNormal3f(x, y, z);
-}
-extern "C" void __real_glVertex3fv(const float *);
-extern "C" void __wrap_glVertex3fv(const float *v) {
-    vertices.push_back({v[0], v[1], v[2]});
-    __real_glVertex3fv(v);
-}
-
-static void forget_calls() {
-    rings.clear(), spikes.clear(), eyes.clear(), zoom_centres.clear();
-    normals.clear(), vertices.clear();
-}
-
 class flight_calls : public testing::Test {
 protected:
     static void SetUpTestSuite() { load_assets(); }
-    void SetUp() override { forget_calls(); }
+    void SetUp() override { calls.clear(); }
     // One call of a scene inside the frame's attribute save.
     template <class F> static void draw(F scene) {
         scene_frame frame;
@@ -81,26 +26,26 @@ protected:
 // opening by its distance from 16 t in quarters and turned by 70 sin(0.2803 i); the main pass
 // draws exactly what the glow pass drew, through the same matrices.
 static std::vector<float> ring_depths(float t) {
-    rings.clear();
+    calls.rings.clear();
     scene_13(t);
     std::vector<float> z;
-    for (const ring_call &r : rings) z.push_back(r.z);
+    for (const ring_call &r : calls.rings) z.push_back(r.z);
     return z;
 }
 
 TEST_F(flight_calls, corridor_rings_follow_the_sixteenth_in_both_passes) {
     draw([] { scene_13(0.7f); });
-    ASSERT_EQ(rings.size(), 32u);
+    ASSERT_EQ(calls.rings.size(), 32u);
     float p = 16 * 0.7f;
     for (int k = 0; k < 16; k++) {
-        const ring_call &glow = rings[k], &main = rings[16 + k];
+        const ring_call &glow = calls.rings[k], &main = calls.rings[16 + k];
         EXPECT_EQ(glow.z, (float)(11 - 8 + k));
         EXPECT_NEAR(glow.open, std::fabs(glow.z - p) / 4, 1e-5);
         EXPECT_NEAR(glow.angle, 70 * std::sin(0.2803 * glow.z), 1e-4);
         EXPECT_EQ(main.z, glow.z);
         EXPECT_EQ(main.open, glow.open);
         EXPECT_EQ(main.angle, glow.angle);
-        EXPECT_EQ(main.modelview, glow.modelview);
+        EXPECT_EQ(main.state.modelview, glow.state.modelview);
     }
     // The set moves on exactly when the integer part of 16 t does, also at 0.
     for (float at : {0.0f, 5 / 16.0f, 23 / 16.0f}) {
@@ -119,14 +64,14 @@ TEST_F(flight_calls, corridor_rings_follow_the_sixteenth_in_both_passes) {
 TEST_F(flight_calls, spikes_stand_on_every_vertex_of_mesh_08) {
     const float t = 0.6f;
     draw([&] { scene_14(t); });
-    ASSERT_EQ(spikes.size(), (size_t)mesh_08_vertex_count);
+    ASSERT_EQ(calls.spikes.size(), (size_t)mesh_08_vertex_count);
     for (int i = 0; i < mesh_08_vertex_count; i++) {
-        const std::array<float, 13> &a = spikes[i].args;
+        const std::array<float, 13> &a = calls.spikes[i].args;
         const float *v = mesh_08_vertices + 3 * i, *n = mesh_08_normals + 3 * i;
         std::array<float, 13> want = {(float)(t + 0.1 * i), 0.01f, 0.01f, 0.25f, n[0], n[1], n[2],
                                       0.02f * v[0], 0.02f * v[1], 0.02f * v[2], 0, 0, 0.27f};
         ASSERT_EQ(a, want) << "spike " << i;
-        ASSERT_EQ(spikes[i].modelview, spikes[0].modelview) << "spike " << i;
+        ASSERT_EQ(calls.spikes[i].state.modelview, calls.spikes[0].state.modelview) << "spike " << i;
     }
 }
 
@@ -134,18 +79,18 @@ TEST_F(flight_calls, spikes_stand_on_every_vertex_of_mesh_08) {
 // modelview is camera x roll, and the camera does not move in that step.
 static double roll_step_at(float t) {
     matrix a, b;
-    spikes.clear();
+    calls.spikes.clear();
     {
         scene_frame frame;
         scene_14(std::nextafter(t, 0.0f));
     }
-    a = spikes.at(0).modelview;
-    spikes.clear();
+    a = calls.spikes.at(0).state.modelview;
+    calls.spikes.clear();
     {
         scene_frame frame;
         scene_14(t);
     }
-    b = spikes.at(0).modelview;
+    b = calls.spikes.at(0).state.modelview;
     // Rows of the rotation part: r = a^T b (a is orthonormal), the relative turn about z.
     double r00 = 0, r10 = 0;
     for (int k = 0; k < 3; k++) {
@@ -164,14 +109,15 @@ TEST_F(flight_calls, roll_jumps_45_7_degrees_at_odd_sixteenths) {
 // below t = 0 the jumps fall at -0.1875, -0.3125, -0.4375 and none at -0.0625. (At t = 0 the
 // direction turns over: its three sines change sign together.)
 static std::array<double, 3> eye_at(float t) {
-    eyes.clear();
+    calls.clear();
     {
         scene_frame frame;
         scene_15(t);
     }
-    EXPECT_EQ(eyes.size(), 2u);
-    EXPECT_EQ(eyes.at(0), eyes.at(1));  // silhouette and main pass
-    return eyes.at(0);
+    EXPECT_EQ(calls.looks.size(), 2u);
+    EXPECT_EQ(calls.looks.at(0).args, calls.looks.at(1).args);  // silhouette and main pass
+    const std::array<double, 9> &look = calls.looks.at(0).args;
+    return {look[0], look[1], look[2]};
 }
 static double eye_jump(double at) {
     std::array<double, 3> a = eye_at((float)(at - 0.0005)), b = eye_at((float)(at + 0.0005));
@@ -212,34 +158,34 @@ static float wave(float x) {
 // mesh_13 as drawn for phase w: each corner moved by 15 waves, each triangle's normal the
 // face_normal of its moved corners.
 static void expect_wobbled(float w, size_t first) {
-    ASSERT_GE(vertices.size(), first + 3 * mesh_13_triangles);
+    ASSERT_GE(calls.vertex3fv.size(), first + 3 * mesh_13_triangles);
     for (int i = 0; i < 3 * mesh_13_triangles; i++) {
         float x = mesh_13[i].x, y = mesh_13[i].y, z = mesh_13[i].z;
         std::array<float, 3> want = {x + 15 * wave((float)(0.015 * z - 0.03 * y + 10 * w)),
                                      y + 15 * wave((float)(0.03 * z - 0.015 * x + 16 * w)),
                                      z + 15 * wave((float)(0.015 * y - 0.03 * x + 12 * w))};
-        ASSERT_EQ(vertices[first + i], want) << "corner " << i << " at w = " << w;
+        ASSERT_EQ(calls.vertex3fv[first + i].p, want) << "corner " << i << " at w = " << w;
     }
     for (int k = 0; k < mesh_13_triangles; k++) {
-        const std::array<float, 3> *c = &vertices[first + 3 * k];
+        const vertex_call *c = &calls.vertex3fv[first + 3 * k];
         vec4 p[3], n;
-        for (int j = 0; j < 3; j++) p[j] = {c[j][0], c[j][1], c[j][2], 0};
+        for (int j = 0; j < 3; j++) p[j] = {c[j].p[0], c[j].p[1], c[j].p[2], 0};
         face_normal(&p[0], &p[1], &p[2], &n);
-        ASSERT_EQ(normals[first / 3 + k], (std::array<float, 3>{n.x, n.y, n.z})) << "triangle " << k;
+        ASSERT_EQ(calls.normals[first / 3 + k], (std::array<float, 3>{n.x, n.y, n.z})) << "triangle " << k;
     }
 }
 
 TEST_F(flight_calls, wobble_is_still_before_zero_and_pulses_after) {
     for (float t : {-0.5f, -0.2f, -0.01f}) {
-        forget_calls();
+        calls.clear();
         draw([&] { scene_15(t); });
-        ASSERT_EQ(vertices.size(), 2u * 3 * mesh_13_triangles) << t;  // silhouette and main pass
-        ASSERT_EQ(normals.size(), 2u * mesh_13_triangles) << t;
+        ASSERT_EQ(calls.vertex3fv.size(), 2u * 3 * mesh_13_triangles) << t;  // silhouette and main pass
+        ASSERT_EQ(calls.normals.size(), 2u * mesh_13_triangles) << t;
         expect_wobbled(0, 0);
         expect_wobbled(0, 3 * mesh_13_triangles);
     }
     // At 0.3: w = 0.1 fmod(2.9, 1)^3 + 2.
-    forget_calls();
+    calls.clear();
     draw([] { scene_15(0.3f); });
     expect_wobbled((float)(0.1 * std::pow(std::fmod(0.5 + 8 * 0.3f, 1.0), 3) + 2), 0);
 }
@@ -253,7 +199,7 @@ TEST_F(flight_calls, negative_wave_arguments_push_corners_the_other_way) {
         float x = mesh_13[i].x, y = mesh_13[i].y;
         double a = (float)(0.015 * mesh_13[i].z - 0.03 * y);
         if (a < 0 && std::fmod(a, 2.0) != 0) {
-            EXPECT_LT(vertices[i][0], x) << "corner " << i;
+            EXPECT_LT(calls.vertex3fv[i].p[0], x) << "corner " << i;
             pushed_back++;
         }
     }
@@ -265,9 +211,9 @@ TEST_F(flight_calls, negative_wave_arguments_push_corners_the_other_way) {
 TEST_F(flight_calls, zoom_blur_follows_the_light_centre) {
     draw([] { scene_15(-0.25f); });
     draw([] { scene_15(1.5f); });
-    ASSERT_EQ(zoom_centres.size(), 2u);
-    EXPECT_EQ(zoom_centres[0][0], 0);
-    EXPECT_FLOAT_EQ(zoom_centres[0][1], 0.5f);
-    EXPECT_FLOAT_EQ(zoom_centres[1][0], (float)(0.25 * std::sin(4.918 * 1.5)));
-    EXPECT_FLOAT_EQ(zoom_centres[1][1], (float)(0.25 * std::sin(3.492 * 1.5)));
+    ASSERT_EQ(calls.zoom_captures.size(), 2u);
+    EXPECT_EQ(calls.zoom_captures[0].centre[0], 0);
+    EXPECT_FLOAT_EQ(calls.zoom_captures[0].centre[1], 0.5f);
+    EXPECT_FLOAT_EQ(calls.zoom_captures[1].centre[0], (float)(0.25 * std::sin(4.918 * 1.5)));
+    EXPECT_FLOAT_EQ(calls.zoom_captures[1].centre[1], (float)(0.25 * std::sin(3.492 * 1.5)));
 }

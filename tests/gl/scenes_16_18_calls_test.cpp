@@ -1,10 +1,9 @@
-// What scenes 16 to 18 hand to the drawing calls: the program is linked with
-// draw_oriented_box, glCallList, glow_capture, glow_capture_zoom, text_card and glDrawArrays
-// wrapped (see tests/CMakeLists), so each call is seen with the matrices and the arrays in
-// force, then passed on to the real one.
+// What scenes 16 to 18 hand to the drawing calls, seen through the call recorder with the
+// matrices and the arrays in force.
 #include "assets/meshes.h"
 #include "scenes/scenes.h"
 #include "shell/startup.h"
+#include "tests/support/call_recorder.h"
 #include "tests/support/gl_test.h"
 #include <array>
 #include <cmath>
@@ -12,68 +11,10 @@
 #include <string>
 #include <vector>
 
-// Every call in order, by kind; the ones a test reads in detail keep their arguments.
-static std::vector<std::string> sequence;
-struct box_call { float s[3], d[3], p[3], o[3]; matrix modelview, projection, texture; };
-struct card_call { float grow; int index; float left, top; };
-struct point { float colour[3], p[3]; };
-static std::vector<box_call> boxes;
-static std::vector<std::pair<GLuint, matrix>> lists;
-static std::vector<card_call> cards;
-static std::vector<point> points;
-static float zoom_centre[2];
-
-extern "C" void __real__Z17draw_oriented_boxffffffffffff(float, float, float, float, float, float,
-                                                         float, float, float, float, float, float);
-extern "C" void __wrap__Z17draw_oriented_boxffffffffffff(float sx, float sy, float sz, float dx,
-                                                         float dy, float dz, float px, float py,
-                                                         float pz, float tx, float ty, float tz) {
-    sequence.push_back("box");
-    boxes.push_back({{sx, sy, sz}, {dx, dy, dz}, {px, py, pz}, {tx, ty, tz}, current(GL_MODELVIEW_MATRIX),
-                     current(GL_PROJECTION_MATRIX), current(GL_TEXTURE_MATRIX)});
-    __real__Z17draw_oriented_boxffffffffffff(sx, sy, sz, dx, dy, dz, px, py, pz, tx, ty, tz);
-}
-extern "C" void __real_glCallList(GLuint);
-extern "C" void __wrap_glCallList(GLuint list) {
-    sequence.push_back("list " + std::to_string(list));
-    lists.push_back({list, current(GL_MODELVIEW_MATRIX)});
-    __real_glCallList(list);
-}
-extern "C" void __real__Z12glow_captureii(int, int);
-extern "C" void __wrap__Z12glow_captureii(int w, int h) {
-    sequence.push_back("capture");
-    __real__Z12glow_captureii(w, h);
-}
-extern "C" void __real__Z17glow_capture_zoomiiff(int, int, float, float);
-extern "C" void __wrap__Z17glow_capture_zoomiiff(int w, int h, float cx, float cy) {
-    sequence.push_back("capture zoom");
-    zoom_centre[0] = cx, zoom_centre[1] = cy;
-    __real__Z17glow_capture_zoomiiff(w, h, cx, cy);
-}
-extern "C" void __real__Z9text_cardfiff(float, int, float, float);
-extern "C" void __wrap__Z9text_cardfiff(float grow, int index, float left, float top) {
-    cards.push_back({grow, index, left, top});
-    __real__Z9text_cardfiff(grow, index, left, top);
-}
-extern "C" void __real_glDrawArrays(GLenum, GLint, GLsizei);
-extern "C" void __wrap_glDrawArrays(GLenum mode, GLint first, GLsizei count) {
-    if (mode == GL_POINTS) {  // three floats a vertex and a colour, packed
-        if (sequence.empty() || sequence.back() != "points") sequence.push_back("points");
-        GLvoid *vertices = nullptr, *colours = nullptr;
-        glGetPointerv(GL_VERTEX_ARRAY_POINTER, &vertices);
-        glGetPointerv(GL_COLOR_ARRAY_POINTER, &colours);
-        const float *v = (const float *)vertices, *c = (const float *)colours;
-        for (GLint i = first; i < first + count; i++)
-            points.push_back({{c[3 * i], c[3 * i + 1], c[3 * i + 2]}, {v[3 * i], v[3 * i + 1], v[3 * i + 2]}});
-    }
-    __real_glDrawArrays(mode, first, count);
-}
-
 class closing_calls : public testing::Test {
 protected:
     static void SetUpTestSuite() { load_assets(); }
-    void SetUp() override { clear(); }
-    static void clear() { sequence.clear(), boxes.clear(), lists.clear(), cards.clear(), points.clear(); }
+    void SetUp() override { calls.clear(); }
 };
 
 template <class F> static matrix build(GLenum mode, F calls) {
@@ -99,15 +40,15 @@ static float max_difference(const matrix &a, const matrix &b) {
 TEST_F(closing_calls, swarm_starts_below_facing_the_centre) {
     scene_frame frame;
     scene_16(0);
-    ASSERT_EQ(boxes.size(), 2u * mesh_06_vertex_count);  // glow pass, then main pass
-    std::vector<std::string> passes(sequence.begin() + mesh_06_vertex_count - 1,
-                                    sequence.begin() + mesh_06_vertex_count + 2);
+    ASSERT_EQ(calls.oriented_boxes.size(), 2u * mesh_06_vertex_count);  // glow pass, then main pass
+    std::vector<std::string> passes(calls.sequence.begin() + mesh_06_vertex_count - 1,
+                                    calls.sequence.begin() + mesh_06_vertex_count + 2);
     EXPECT_EQ(passes, (std::vector<std::string>{"box", "capture", "box"}));
     matrix camera = build(GL_MODELVIEW, [] { gluLookAt(0, -0.5, 1.5, 0, 0, 0, 0, 1, 0); });
     matrix lens = build(GL_PROJECTION, [] { gluPerspective(70, 1.2, 0.1, 10); });
     matrix environment = build(GL_TEXTURE, [] { glScalef(4, 4, 4); });
-    for (size_t i = 0; i < boxes.size(); i++) {
-        const box_call &b = boxes[i];
+    for (size_t i = 0; i < calls.oriented_boxes.size(); i++) {
+        const oriented_box_call &b = calls.oriented_boxes[i];
         const float *p = mesh_06_vertices + 3 * (i % mesh_06_vertex_count);
         float length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
         for (int k = 0; k < 3; k++) {
@@ -116,9 +57,9 @@ TEST_F(closing_calls, swarm_starts_below_facing_the_centre) {
             EXPECT_FLOAT_EQ(b.p[k], 0.01f * p[k]);
             EXPECT_EQ(b.o[k], 0);
         }
-        EXPECT_LT(max_difference(b.modelview, camera), 1e-6);
-        EXPECT_LT(max_difference(b.projection, lens), 1e-6);
-        EXPECT_LT(max_difference(b.texture, environment), 1e-6);
+        EXPECT_LT(max_difference(b.state.modelview, camera), 1e-6);
+        EXPECT_LT(max_difference(b.state.projection, lens), 1e-6);
+        EXPECT_LT(max_difference(b.state.texture, environment), 1e-6);
         if (HasFailure()) break;
     }
 }
@@ -128,19 +69,19 @@ TEST_F(closing_calls, swarm_starts_below_facing_the_centre) {
 TEST_F(closing_calls, swarm_half_way_round_faces_the_wandering_target) {
     scene_frame frame;
     scene_16(0.5f);
-    ASSERT_EQ(boxes.size(), 2u * mesh_06_vertex_count);
+    ASSERT_EQ(calls.oriented_boxes.size(), 2u * mesh_06_vertex_count);
     matrix turned = build(GL_MODELVIEW, [] {
         gluLookAt(1.5, 0, 1.5 * std::cos(3.14159265358979 * 0.5), 0, 0, 0, 0, 1, 0);
         glRotatef(45, 1, 1, 0);
     });
     const float target[3] = {0, -100, (float)(100 * std::sin(0.65 * 3.14159265358979))};
-    for (size_t i = 0; i < boxes.size(); i++) {
-        const box_call &b = boxes[i];
+    for (size_t i = 0; i < calls.oriented_boxes.size(); i++) {
+        const oriented_box_call &b = calls.oriented_boxes[i];
         const float *p = mesh_06_vertices + 3 * (i % mesh_06_vertex_count);
         float d[3] = {target[0] - p[0], target[1] - p[1], target[2] - p[2]};
         float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
         for (int k = 0; k < 3; k++) EXPECT_NEAR(b.d[k], d[k] / length, 2e-4);
-        EXPECT_LT(max_difference(b.modelview, turned), 1e-5);
+        EXPECT_LT(max_difference(b.state.modelview, turned), 1e-5);
         if (HasFailure()) break;
     }
 }
@@ -149,10 +90,10 @@ TEST_F(closing_calls, swarm_half_way_round_faces_the_wandering_target) {
 TEST_F(closing_calls, every_box_lies_between_the_near_and_far_planes) {
     scene_frame frame;
     for (float t : {0.0f, 0.3f, 0.77f, 1.5f, 1.99f}) {
-        clear();
+        calls.clear();
         scene_16(t);
-        for (const box_call &b : boxes) {
-            const float *m = b.modelview.data();
+        for (const oriented_box_call &b : calls.oriented_boxes) {
+            const float *m = b.state.modelview.data();
             float depth = -(m[2] * b.p[0] + m[6] * b.p[1] + m[10] * b.p[2] + m[14]);
             EXPECT_GT(depth, 0.2f) << t;
             EXPECT_LT(depth, 9.5f) << t;
@@ -166,18 +107,18 @@ TEST_F(closing_calls, enclosure_is_drawn_in_the_main_pass_only) {
     scene_frame frame;
     scene_17(0.6f);
     std::string m03 = "list " + std::to_string(mesh_03), m04 = "list " + std::to_string(mesh_04);
-    EXPECT_EQ(sequence, (std::vector<std::string>{m03, m03, "capture zoom", m04, m03, m03}));
+    EXPECT_EQ(calls.sequence, (std::vector<std::string>{m03, m03, "capture zoom", m04, m03, m03}));
     double c = std::sin(7 * 5 + 4.9181 * 0.6f);  // k = 8 t = 4.8 rounded
-    EXPECT_EQ(zoom_centre[0], 0);
-    EXPECT_NEAR(zoom_centre[1], -0.33 * c, 1e-6);
-    ASSERT_EQ(lists.size(), 5u);
+    EXPECT_EQ(calls.zoom_captures.at(0).centre[0], 0);
+    EXPECT_NEAR(calls.zoom_captures.at(0).centre[1], -0.33 * c, 1e-6);
+    ASSERT_EQ(calls.lists.size(), 5u);
     matrix enclosure = build(GL_MODELVIEW, [&] {
         gluLookAt(0, 0, 3, 0, c, 0, 0, 1, 0);
         glRotatef(360 * 0.6f, (float)std::sin(35 + 5.282 * 0.6f), (float)std::sin(35 + 3.189 * 0.6f),
                   (float)std::sin(35 + 4.492 * 0.6f));
         glScalef(10, 10, 10);
     });
-    EXPECT_LT(max_difference(lists[2].second, enclosure), 1e-5);
+    EXPECT_LT(max_difference(calls.lists[2].state.modelview, enclosure), 1e-5);
 }
 
 // The spin's axis and the camera's aim jump at t = 1/16 (k goes from 0 to 1); within a step
@@ -185,9 +126,9 @@ TEST_F(closing_calls, enclosure_is_drawn_in_the_main_pass_only) {
 TEST_F(closing_calls, meshes_and_aim_jump_at_each_step) {
     scene_frame frame;
     auto first_mesh = [](float t) {
-        clear();
+        calls.clear();
         scene_17(t);
-        return lists.at(0).second;
+        return calls.lists.at(0).state.modelview;
     };
     matrix before = first_mesh(0.0622f), just_before = first_mesh(0.0624f), after = first_mesh(0.0626f);
     EXPECT_LT(max_difference(before, just_before), 0.01f);
@@ -199,28 +140,28 @@ TEST_F(closing_calls, meshes_and_aim_jump_at_each_step) {
 TEST_F(closing_calls, closing_lines_in_their_windows_and_order) {
     scene_frame frame;
     scene_18(0.2499f);
-    EXPECT_TRUE(cards.empty());
+    EXPECT_TRUE(calls.cards.empty());
     scene_18(0.25f);
-    ASSERT_EQ(cards.size(), 1u);
-    EXPECT_EQ(cards[0].index, 24);
-    EXPECT_NEAR(cards[0].grow, 0.05f, 1e-6);
-    clear();
+    ASSERT_EQ(calls.cards.size(), 1u);
+    EXPECT_EQ(calls.cards[0].index, 24);
+    EXPECT_NEAR(calls.cards[0].grow, 0.05f, 1e-6);
+    calls.clear();
     float t = 0.9999f;
     scene_18(t);
     const card_call want[8] = {{t - 0.2f, 24, 0.75f, 0.2f},  {t - 0.2f, 25, 0.73f, 0.3f},
                                {t - 0.35f, 26, 0.71f, 0.4f}, {t - 0.35f, 27, 0.78f, 0.4f},
                                {t - 0.46f, 28, 0.72f, 0.5f}, {t - 0.48f, 29, 0.79f, 0.5f},
                                {t - 0.75f, 30, 0.7f, 0.6f},  {t - 0.75f, 31, 0.81f, 0.6f}};
-    ASSERT_EQ(cards.size(), 8u);
+    ASSERT_EQ(calls.cards.size(), 8u);
     for (int i = 0; i < 8; i++) {
-        EXPECT_EQ(cards[i].index, want[i].index);
-        EXPECT_NEAR(cards[i].grow, want[i].grow, 1e-6);
-        EXPECT_EQ(cards[i].left, want[i].left);
-        EXPECT_EQ(cards[i].top, want[i].top);
+        EXPECT_EQ(calls.cards[i].index, want[i].index);
+        EXPECT_NEAR(calls.cards[i].grow, want[i].grow, 1e-6);
+        EXPECT_EQ(calls.cards[i].left, want[i].left);
+        EXPECT_EQ(calls.cards[i].top, want[i].top);
     }
-    clear();
+    calls.clear();
     scene_18(1);
-    EXPECT_TRUE(cards.empty());
+    EXPECT_TRUE(calls.cards.empty());
 }
 
 // The glow points: vertices of mesh_10 in order at their drawn size (those that later ones
@@ -234,14 +175,14 @@ TEST_F(closing_calls, glow_points_light_up_near_the_shell) {
         {0.33f, 0, 1, 30}, {1, 1.502f, 1, 0}, {2.125f, -1, 0.5f, 0}, {2.3f, -1, 0, 0}};
     std::string m10 = "list " + std::to_string(mesh_10);
     for (const auto &c : cases) {
-        clear();
+        calls.clear();
         scene_18(c.t);
-        EXPECT_EQ(sequence, (std::vector<std::string>{m10, "points", "capture", m10})) << c.t;
-        ASSERT_GT(points.size(), 1000u) << c.t;
-        ASSERT_LT(points.size(), (size_t)mesh_10_vertex_count) << c.t;
+        EXPECT_EQ(calls.sequence, (std::vector<std::string>{m10, "points", "capture", m10})) << c.t;
+        ASSERT_GT(calls.points.size(), 1000u) << c.t;
+        ASSERT_LT(calls.points.size(), (size_t)mesh_10_vertex_count) << c.t;
         int lit = 0, vertex = 0;
-        for (size_t i = 0; i < points.size(); i++) {
-            const point &q = points[i];
+        for (size_t i = 0; i < calls.points.size(); i++) {
+            const point_call &q = calls.points[i];
             auto at = [&](int k) { return 0.02f * mesh_10_vertices[3 * vertex + k]; };
             while (vertex < mesh_10_vertex_count && !(q.p[0] == at(0) && q.p[1] == at(1) && q.p[2] == at(2)))
                 vertex++;

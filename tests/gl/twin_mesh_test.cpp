@@ -10,32 +10,24 @@
 // flash and text are the same in both.
 #include "assets/meshes.h"
 #include "shell/startup.h"
+#include "tests/support/call_recorder.h"
 #include "tests/support/gl_test.h"
 #include <cstdio>
 #include <gtest/gtest.h>
 
-static bool measuring = false, leave_out_white_copy = false;
-
-extern "C" void __real_glCallList(GLuint);
-extern "C" void __wrap_glCallList(GLuint list) {
-    GLint view[4];
-    glGetIntegerv(GL_VIEWPORT, view);
-    bool white_copy = list == mesh_03 && !glIsEnabled(GL_TEXTURE_2D);
-    if (leave_out_white_copy && white_copy && view[2] == frame_width) return;
-    __real_glCallList(list);
-}
-extern "C" void __real__Z13glow_add_softf(float);
-extern "C" void __wrap__Z13glow_add_softf(float a) {
-    if (!measuring) __real__Z13glow_add_softf(a);
+// The white copy: mesh_03 untextured, drawn into the whole frame (not the glow's corner).
+static bool is_white_copy(const list_call &c) {
+    return c.list == mesh_03 && !c.state.texturing && c.state.viewport[2] == frame_width;
 }
 
 // The share of the frame at demo time t that the white copy covers.
 static double white_copy_share(float t) {
-    measuring = true;
+    switches.hold_soft_glow = true;
     image with = render_at(t);
-    leave_out_white_copy = true;
+    switches.hold_list = is_white_copy;
     image without = render_at(t);
-    measuring = leave_out_white_copy = false;
+    switches.hold_soft_glow = false;
+    switches.hold_list = nullptr;
     size_t covered = 0;
     for (size_t i = 0; i < with.size(); i += 3) {
         bool white = with[i] == 255 && with[i + 1] == 255 && with[i + 2] == 255;

@@ -1,9 +1,11 @@
 // No scene is blown out to white: at the sampled times at most 8 % of a frame's pixels are
 // pure white (every channel 250 or more). Pictures that scenes add many times over are drawn
 // dark with narrow highlights for this (tools/make_pictures/). Each frame is drawn after the
-// 60 fps frames of a short span before it (default 1/32 pattern), as a real run would have
-// drawn them: enough for the mirror copy and the glow filters; a row for an effect with a
-// longer memory (the warp's easing, the trails) gives a longer span.
+// 60 fps frames of a span before it, as a real run would have drawn them: by default what a
+// jump in the demo plays (picture_warm_up_span: the warp's easing in scene 7 included),
+// enough for the mirror copy and the glow filters; a row for an effect with a longer memory
+// (the trails) gives a longer span, and the rows of scenes 2 and 16 the 1/32 pattern their
+// flicker and swarm were measured after.
 //
 // The table leaves out the flashes (the quarter beat after each flash peak, and the whole of
 // scene 2's sixteenth-note flashes from local time 1.875) and the white title lines of the
@@ -22,7 +24,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 
-struct white_sample { float time; const char *what; double warm_up = 1 / 32.0; };
+struct white_sample { float time; const char *what; double warm_up = 0; };  // 0: as a jump
 
 // Demo times by scene; each lies outside the quarter beat after a flash peak.
 static const white_sample samples[] = {
@@ -30,8 +32,9 @@ static const white_sample samples[] = {
     {3.8f, "smoke chamber"}, {4.7f, "first cards"}, {5.6f, "second cards"}, {6.3f, "fragments"},
     {6.9f, "third cards"}, {7.4f, "before the noise"},
     // 2: box cube (flashes every 1/16, then 1/32 pattern; all flash from 9.875)
-    {8.3f, "box cube"}, {8.55f, "box cube"}, {8.8f, "box cube"}, {9.05f, "box cube, overlay in"},
-    {9.3f, "box cube, overlay"}, {9.55f, "box cube, overlay"}, {9.8f, "box cube, overlay"},
+    {8.3f, "box cube", 1 / 32.0}, {8.55f, "box cube", 1 / 32.0}, {8.8f, "box cube", 1 / 32.0},
+    {9.05f, "box cube, overlay in", 1 / 32.0}, {9.3f, "box cube, overlay", 1 / 32.0},
+    {9.55f, "box cube, overlay", 1 / 32.0}, {9.8f, "box cube, overlay", 1 / 32.0},
     // 3: corridor over a picture
     {10.0f, "corridor, one texel"}, {10.3f, "corridor"}, {10.6f, "corridor"}, {10.97f, "corridor"},
     {11.22f, "corridor, window opens"}, {11.47f, "corridor, dark rings"},
@@ -47,17 +50,16 @@ static const white_sample samples[] = {
     {16.1f, "mirror room"}, {16.47f, "mirror room"}, {16.8f, "mirror room"},
     {17.22f, "mirror room"}, {17.6f, "mirror room"}, {17.9f, "mirror room, zoom"},
     // 7: twin meshes over the depth-warped picture (the warp eases in over frames)
-    {18.3f, "warped picture", 0.25}, {18.72f, "twin meshes", 0.25}, {19.1f, "twin meshes", 0.25},
-    {19.5f, "twin meshes", 0.25}, {19.8f, "twin meshes", 0.25}, {19.97f, "lens zoom", 0.25},
+    {18.3f, "warped picture"}, {18.72f, "twin meshes"}, {19.1f, "twin meshes"}, {19.5f, "twin meshes"},
+    {19.8f, "twin meshes"}, {19.97f, "lens zoom"},
     // 8: bursting mesh
     {20.3f, "burst"}, {20.6f, "burst"}, {20.97f, "burst"}, {21.3f, "burst"}, {21.6f, "burst"},
     {21.9f, "after the bursts"},
     // 9: tumbling shells (trails over the first two patterns), rolling model, greetings
-    {22.5f, "shell trails", 0.25}, {23.5f, "shell trails", 0.25}, {25.0f, "rolling model", 0.25},
-    {25.5f, "rolling model", 0.25}, {28.35f, "greeting", 0.25}, {29.5f, "shells", 0.25},
-    {31.5f, "light fading", 0.25},
+    {22.5f, "shell trails", 0.25}, {23.5f, "shell trails", 0.25}, {25.0f, "rolling model"},
+    {25.5f, "rolling model"}, {28.35f, "greeting"}, {29.5f, "shells"}, {31.5f, "light fading"},
     // 10: the glow mesh over the shells, then alone from 34 (its flash to 34.25 left out)
-    {32.5f, "mesh over shells", 0.25}, {33.5f, "mesh over shells", 0.25}, {33.9f, "mesh over shells", 0.25},
+    {32.5f, "mesh over shells"}, {33.5f, "mesh over shells"}, {33.9f, "mesh over shells"},
     {34.6f, "glow mesh"}, {35.3f, "glow mesh"}, {35.9f, "glow mesh"},
     // 11: mesh over the swirl
     {36.2f, "swirl"}, {36.7f, "swirl"}, {37.2f, "swirl"}, {37.7f, "swirl fading"}, {37.95f, "strips"},
@@ -72,8 +74,8 @@ static const white_sample samples[] = {
     // 15: the wobbling mesh and its text where the light rays are faint
     {45.1f, "wobbling mesh, faint rays"}, {47.5f, "wobbling mesh, faint rays"},
     // 16: box swarm, many boxes deep at its middle
-    {48.3f, "box swarm"}, {48.72f, "box swarm"}, {49.1f, "box swarm"}, {49.4f, "box swarm"},
-    {49.75f, "box swarm"},
+    {48.3f, "box swarm", 1 / 32.0}, {48.72f, "box swarm", 1 / 32.0}, {49.1f, "box swarm", 1 / 32.0},
+    {49.4f, "box swarm", 1 / 32.0}, {49.75f, "box swarm", 1 / 32.0},
     // 17: twin mesh in the enclosure, its zoom-blurred glow
     {50.3f, "twin mesh"}, {50.72f, "twin mesh"}, {51.1f, "twin mesh"}, {51.4f, "twin mesh"},
     {51.65f, "twin mesh"}, {51.9f, "twin mesh"},
@@ -91,7 +93,7 @@ static double white_share(const image &rgb) {
 TEST(white_share, no_scene_is_blown_out_between_flashes) {
     load_assets();
     for (const white_sample &s : samples) {
-        warm_up_to(s.time, s.warm_up);
+        warm_up_to(s.time, s.warm_up ? s.warm_up : picture_warm_up_span(s.time));
         double share = white_share(render_at(s.time));
         printf("%6.2f  %5.2f %%  %s\n", s.time, 100 * share, s.what);
         EXPECT_LE(share, 0.08) << "demo time " << s.time << " (" << s.what << ")";

@@ -9,7 +9,6 @@ demo=$1 data=$2 music=$3
 start_xvfb 640x480
 
 dir=$(mktemp -d)
-trap 'kill $xvfb_pid 2>/dev/null; rm -rf "$dir"' EXIT
 ln -s "$data" "$dir/data"
 cd "$dir"
 

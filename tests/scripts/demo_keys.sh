@@ -12,8 +12,6 @@ demo=$1 render=$2 music=$3 data=$4 probe=$5
 start_xvfb 1024x768
 
 dir=$(mktemp -d)
-pid=
-trap 'kill $xvfb_pid 2>/dev/null; [ -n "$pid" ] && kill $pid 2>/dev/null; rm -rf "$dir"' EXIT
 ln -s "$music" "$dir/tarsipel.mp3"
 ln -s "$data" "$dir/data"
 cd "$dir"
@@ -74,6 +72,16 @@ near() { [ "$(echo "d = $1 - ($2); d < $3 && d > -($3)" | bc -l)" = 1 ]; }
 # nonzero FROM TO: how many bytes of sound.raw in [FROM, TO) are not zero.
 nonzero() { tail -c +$(( $1 + 1 )) sound.raw | head -c $(( $2 - $1 )) | tr -d '\0' | wc -c; }
 size() { stat -c %s sound.raw; }
+# grown BYTES: true once sound.raw has grown by BYTES from now (the disk driver writes at the
+# device's pace, paused or not), false if not within 30 s.
+grown() {
+  local from; from=$(size)
+  for _ in $(seq 300); do
+    [ "$(size)" -ge $(( from + $1 )) ] && return
+    sleep 0.1
+  done
+  return 1
+}
 
 # The window's pixels as a hash, against demo-render's frame at time T: equal (or different)
 # within a few tries, while the server catches up with the last swap.
@@ -121,28 +129,31 @@ wait_size 640 480
 key Tab
 
 # Space: the clock, the picture and the sound hold. The sound may run on for the buffers
-# the device had queued and the fade; after that the disk driver writes only silence.
+# the device had queued and the fade (eight 4096-byte buffers allowed); after that the disk
+# driver writes only silence: half a second of it (88200 bytes) is checked.
 key space
 [ "$paused" = 1 ] || fail "space did not pause: $line"
 held=$time
-sleep 0.5
+grown 32768 || fail "the sound device stopped while paused ($(size) bytes)"
 from=$(size)
-sleep 1
+grown 88200 || fail "the sound device stopped while paused ($(size) bytes)"
 to=$(size)
-[ "$to" -gt "$from" ] || fail "the sound device stopped while paused ($from bytes)"
 [ "$(nonzero "$from" "$to")" = 0 ] || fail "sound while paused: $(nonzero "$from" "$to") non-zero bytes of $(( to - from ))"
 key Tab
 [ "$time" = "$held" ] && [ "$paused" = 1 ] || fail "the clock moved while paused: $held, then $line"
 key Tab
-echo "paused at $held: 1.5 s later the same time, and $(( to - from )) bytes of silence written"
+echo "paused at $held: the same time after $(( to - from )) bytes of silence written"
 
 # Resumed, the picture goes on from the sound, which stopped a little after the held frame:
 # by the time to the key and a buffer or two (under a second even on a loaded machine).
 key space
 [ "$paused" = 0 ] && near "$time" "$held + 0.075" 0.075 || fail "space did not resume where it held ($held): $line"
 resumed=$(size)
-sleep 1
-[ "$(nonzero "$resumed" "$(size)")" -gt 1000 ] || fail "no sound after resuming"
+for _ in $(seq 300); do
+  [ "$(nonzero "$resumed" "$(size)")" -gt 1000 ] && break
+  sleep 0.1
+done
+[ "$(nonzero "$resumed" "$(size)")" -gt 1000 ] || fail "no sound within 30 s of resuming"
 echo "resumed at $time, sound again"
 
 # The jumps, paused: each lands on its time exactly. A row: keys, the time (an expression in
@@ -181,24 +192,31 @@ Prior                   | 0       | 1
 Next                    | 8       | 2
 EOF
 
-# A key held down repeats (the server repeats it after a delay): Right held for a second and a
-# half jumps whole patterns, more than one.
+# A key held down repeats (the server repeats it after a delay): Right held until the demo has
+# handled it twice (up to 30 s) jumps whole patterns, more than one. The Tab sent after it is
+# handled after every repeat: its frame shows where they ended.
 t=$time
+before=$(lines)
 xdotool keydown Right
-sleep 1.5
-xdotool keyup Right
-count=$(lines)
-for _ in $(seq 60); do  # until a second passes with no frame traced
-  sleep 1
-  [ "$(lines)" = "$count" ] && break
-  count=$(lines)
+for _ in $(seq 300); do
+  [ "$(tail -n +$(( before + 1 )) trace.txt | awk '{n += $3} END {print n + 0}')" -ge 2 ] && break
+  sleep 0.1
 done
-line=$(tail -n 1 trace.txt)
+xdotool keyup Right
+before=$(lines)
+xdotool key Tab
+for _ in $(seq 600); do
+  line=$(tail -n +$(( before + 1 )) trace.txt | grep '^tab ' | tail -n 1)
+  [ -n "$line" ] && break
+  sleep 0.1
+done
+[ -n "$line" ] || fail "the Tab after the held Right was not handled"
 time=$(field time "$line")
 steps=$(echo "$time - $t" | bc -l)
 [ "$(echo "$steps >= 2 && $steps == ${steps%%.*}" | bc -l)" = 1 ] || \
   fail "Right held from $t: wanted two or more whole patterns on, got $line"
-echo "Right held for 1.5 s: from $t to $time"
+key Tab
+echo "Right held: from $t to $time"
 
 # A jump's first frame is demo-render's frame at its time: at 0, at 16 (scene 6 wears the
 # frame before's mirror copy) and at 22 (the frame before's matrices carry over).

@@ -8,14 +8,12 @@ demo=$1 music=$2 data=$3 probe=$4
 . "$(dirname "$0")/xvfb.sh"
 
 dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
 ln -s "$data" "$dir/data"
 cd "$dir"
 
 # --help, --version and bad options are in programs_cli.sh, with the other programs'.
 
 start_xvfb 1024x768
-trap 'kill $xvfb_pid 2>/dev/null; kill $pid 2>/dev/null; rm -rf "$dir"' EXIT
 
 cp "$music" tarsipel.mp3
 SDL_AUDIODRIVER=dummy "$demo" --window 800x600 >out.txt 2>err.txt &

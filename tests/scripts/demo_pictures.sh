@@ -10,7 +10,6 @@ demo=$1 data=$2
 start_xvfb 640x480
 
 dir=$(mktemp -d)
-trap 'kill $xvfb_pid 2>/dev/null; rm -rf "$dir"' EXIT
 mkdir "$dir/data"
 cd "$dir"
 # A fresh data/ for a case: every picture linked but those named, which the case makes.

@@ -7,7 +7,6 @@ demo=$1 music=$2 data=$3 size=$4 probe=$5
 start_xvfb "$size"
 
 dir=$(mktemp -d)
-trap 'kill $xvfb_pid 2>/dev/null; kill $pid 2>/dev/null; rm -rf "$dir"' EXIT
 cp "$music" "$dir/tarsipel.mp3"
 ln -s "$data" "$dir/data"
 cd "$dir"

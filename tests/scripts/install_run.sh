@@ -7,7 +7,6 @@ set -u
 build=$1 version=$2
 . "$(dirname "$0")/xvfb.sh"
 dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
 prefix=$dir/prefix
 
 cmake --install "$build" --prefix "$prefix" >"$dir/install.txt" 2>&1 || fail "install: $(cat "$dir/install.txt")"
@@ -25,11 +24,12 @@ outside=$(grep -v "^$prefix/" "$build/install_manifest.txt")
 [ "$("$prefix/bin/tarsipel" --version)" = "tarsipel (tarsipel) $version" ] || fail "--version: $("$prefix/bin/tarsipel" --version)"
 
 start_xvfb 640x480
-trap 'kill $xvfb_pid 2>/dev/null; rm -rf "$dir"' EXIT
 mkdir "$dir/elsewhere"
 cd "$dir/elsewhere"
-touch "$dir/before"
-sleep 1  # file times: anything written below is newer than the mark
+# File times: what is there now dated back, the mark after it, so that anything written below
+# is newer than the mark.
+find "$prefix" "$dir/elsewhere" -exec touch -h -d '10 seconds ago' {} +
+touch -d '5 seconds ago' "$dir/before"
 
 # From a folder with neither data/ nor the music: the installed files, to the end at 54.5.
 run() { SDL_AUDIODRIVER=no-such-driver timeout 100 "$prefix/bin/tarsipel" --start 54.3 --mute --window >"$dir/out.txt" 2>"$dir/err.txt"; }

@@ -7,7 +7,6 @@ set -u
 demo=$1 render=$2 bench=$3 version=$4
 . "$(dirname "$0")/xvfb.sh"
 dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
 
 failed=0
 # Each row: program | arguments | status | stream (out or err) | text the stream must hold.
@@ -66,6 +65,8 @@ demo-render|--time 1 frame.png|2|err|unexpected argument frame.png
 demo-render|--video @/v.mp4 --time 1 --out @/x.png|2|err|--video and --hashes go alone
 demo-render|--from 1 --to 2|2|err|--from and --to go with --video
 demo-render|--hashes @/h.txt --video x.mp4|2|err|one --video or --hashes at a time
+demo-render|--hashes @/h.txt --time 1 --out @/x.png|2|err|--hashes writes no PNG: its --time goes without --out
+demo-render|--hashes @/h.txt --time 1 --from 2|2|err|--hashes takes --time, or --from and --to
 demo-render|--video @/v.mp4 --from 2 --to 1|2|err|--from must be before --to
 demo-render|--video /nonexistent-folder/v.mp4|1|err|cannot write /nonexistent-folder/v.mp4
 demo-render|--sheet @/s.png|2|err|--sheet needs at least one --time

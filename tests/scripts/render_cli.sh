@@ -5,7 +5,6 @@ render=$1
 . "$(dirname "$0")/xvfb.sh"
 start_xvfb 800x600
 dir=$(mktemp -d)
-trap 'kill $xvfb_pid 2>/dev/null; rm -rf "$dir"' EXIT
 
 # One process: frames out of time order, a contact sheet of them (half-size frames four
 # across, each with a label strip below; a --time may go without --out), the last time 54.5.

@@ -1,4 +1,6 @@
-# The same demo times rendered in two fresh processes give identical pixels.
+# The same demo times rendered in two fresh processes give identical pixels: their hash lists
+# (demo-render --hashes with --time, each frame after what a jump in the demo plays before it)
+# are the same, line for line. The frames are not all alike.
 # Usage: render_determinism.sh DEMO_RENDER TIME...
 set -u
 render=$1
@@ -6,14 +8,14 @@ shift
 . "$(dirname "$0")/xvfb.sh"
 start_xvfb 640x480
 dir=$(mktemp -d)
-trap 'kill $xvfb_pid 2>/dev/null; rm -rf "$dir"' EXIT
-# Each run is one fresh process that renders every time, each after its own warm-up.
+args=()
+for t in "$@"; do args+=(--time "$t"); done
 for run in 1 2; do
-  args=()
-  for t in "$@"; do args+=(--time "$t" --out "$dir/$run-$t.png"); done
-  "$render" "${args[@]}" 2>/dev/null || fail "render run $run"
+  "$render" --hashes "$dir/$run.txt" --jump-warm-up "${args[@]}" 2>/dev/null || fail "render run $run"
 done
-for t in "$@"; do
-  cmp -s "$dir/1-$t.png" "$dir/2-$t.png" || fail "time $t differs between runs"
-done
+[ "$(wc -l <"$dir/1.txt")" = $# ] || fail "$(wc -l <"$dir/1.txt") hash lines for $# times"
+while read -r time first && read -r _ second <&3; do
+  [ "$first" = "$second" ] || fail "time $time differs between runs"
+done <"$dir/1.txt" 3<"$dir/2.txt"
+[ "$(cut -d' ' -f2 "$dir/1.txt" | sort -u | wc -l)" -gt $(( $# / 2 )) ] || fail "the frames hash alike"
 echo "identical frames in two runs at: $*"

@@ -6,7 +6,6 @@ render=$1
 . "$(dirname "$0")/xvfb.sh"
 start_xvfb 640x480
 dir=$(mktemp -d)
-trap 'kill $xvfb_pid 2>/dev/null; rm -rf "$dir"' EXIT
 
 for run in 1 2; do
   "$render" --hashes "$dir/h$run.txt" --from 22.5 --to 22.55 2>/dev/null || fail "hashes refused"

@@ -1,12 +1,20 @@
 # Sourced by the script tests: start_xvfb WxH starts a private Xvfb and exports DISPLAY,
 # through xvfb-display, the same starter the GL test programs use (ctest names it in
-# $XVFB_DISPLAY). The server ends with the script. The other helpers check a running demo.
+# $XVFB_DISPLAY). At its exit a script leaves nothing behind: the demo it started ($pid), its
+# Xvfb and its scratch folder ($dir) go. The other helpers check a running demo.
+pid= xvfb_pid= dir=
+clean_up() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; }
+  [ -n "$dir" ] && rm -rf "$dir"
+}
+trap clean_up EXIT
+
 start_xvfb() {
   coproc xvfb { exec "${XVFB_DISPLAY:?run the script tests through ctest}" "$1x24"; }
   xvfb_pid=$xvfb_PID
   read -r DISPLAY <&"${xvfb[0]}" || { echo "cannot start Xvfb"; exit 1; }
   export DISPLAY
-  trap 'kill $xvfb_pid 2>/dev/null; wait $xvfb_pid 2>/dev/null' EXIT
 }
 
 fail() { echo "FAIL: $*"; exit 1; }

@@ -15,6 +15,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// Polls done() every millisecond until it holds, ten seconds at the most; whether it held.
+template <class F> static bool wait_until(F done) {
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > give_up) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 // SDL's dummy driver plays at the pace of a real device without one.
 class audio : public testing::Test {
 protected:
@@ -182,8 +192,17 @@ TEST_F(audio, looping_stream_stays_active_past_its_end) {
     EXPECT_TRUE(audio_stream_play(looping, 0, audio_loop));
     EXPECT_TRUE(audio_stream_play(once, 0, 0));
     EXPECT_NE(audio_channel_is_active(looping), 0);
-    // The file lasts half a second: wait past three of its ends.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1700));
+    // The file lasts half a second: wait until the looping stream has gone past three of its
+    // ends (its position starts again at each), ten seconds at the most.
+    int ends = 0;
+    int64_t last = audio_channel_get_position(looping);
+    wait_until([&] {
+        int64_t now = audio_channel_get_position(looping);
+        ends += now < last;
+        last = now;
+        return ends == 3;
+    });
+    EXPECT_EQ(ends, 3);
     EXPECT_NE(audio_channel_is_active(looping), 0);
     EXPECT_EQ(audio_channel_is_active(once), 0);
 }
@@ -227,7 +246,8 @@ TEST(audio_seek, plays_from_the_sample_it_was_moved_to) {
     EXPECT_EQ(audio_channel_get_position(stream), target);
     audio_start();
     audio_stream_play(stream, 0, audio_loop);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // Played on until the compared stretch and the buffer the position may run ahead are handed over.
+    EXPECT_TRUE(wait_until([&] { return audio_channel_get_position(stream) >= target + compared + audio_buffer_samples; }));
     int64_t position = audio_channel_get_position(stream);
     audio_free();
 

@@ -4,6 +4,7 @@
 //   demo-render --time T --out FILE.png [--time T --out FILE.png ...]
 //   demo-render --video FILE.mp4 [--from T0] [--to T1]
 //   demo-render --hashes FILE.txt [--from T0] [--to T1]
+//   demo-render --hashes FILE.txt --time T [--time T ...]
 //   demo-render --sheet SHEET.png --time T [--time T ...]
 //
 // T is a demo time in patterns, 0 to 54.5. Frames are rendered in increasing time order in
@@ -13,9 +14,10 @@
 // and hands them to ffmpeg with the soundtrack "tarsipel.mp3" (found as the demo finds it), in
 // step with the pictures, reporting progress every second. --hashes renders the same frames and writes one line per frame, its
 // time and a 64-bit FNV-1a hash of its pixels: two builds draw the same show when their lists
-// are the same, which is how a speed-up is checked to leave every byte as it was. --sheet lays
-// the frames out at half size on one labelled contact sheet (a --time may then go without
-// --out). Needs an X display for the GL context; never opens a sound device. --help lists it all.
+// are the same, which is how a speed-up is checked to leave every byte as it was; with --time
+// instead of a range it hashes just those frames. --sheet lays the frames out at half size on
+// one labelled contact sheet (a --time may then go without --out). --jump-warm-up plays before
+// each frame only what a jump in the running demo plays. Needs an X display for the GL context; never opens a sound device. --help lists it all.
 #include "shell/clock.h"
 #include "shell/command_line.h"
 #include "shell/display.h"
@@ -61,12 +63,21 @@ struct options {
     bool from_set = false, to_set = false;
 };
 
+// Before a frame: the quarter pattern leading up to it, or with --jump-warm-up only what the
+// demo plays after a jump (picture_warm_up_span).
+static bool jump_warm_up = false;
+static void warm_up(double time) {
+    if (jump_warm_up) warm_up_to(time, picture_warm_up_span(time));
+    else warm_up_to(time);
+}
+
 static program_spec render_program(options *o) {
     program_spec p = {"demo-render",
                       "--time T --out FILE.png [--time T --out FILE.png ...]\n"
                       "--sheet SHEET.png --time T [--out FILE.png] [--time T ...]\n"
                       "--video FILE.mp4 [--from T0] [--to T1]\n"
-                      "--hashes FILE.txt [--from T0] [--to T1]\n",
+                      "--hashes FILE.txt [--from T0] [--to T1]\n"
+                      "--hashes FILE.txt --time T [--time T ...]\n",
                       "Draws frames of the show offline, through the demo's own start-up and frame function.\n"
                       "T is a demo time in patterns, 0 to 54.5; before each frame the quarter pattern\n"
                       "leading up to it is played at 60 fps, so effects that carry state look as in a run.\n"
@@ -102,6 +113,12 @@ static program_spec render_program(options *o) {
              o->video.hashes = true;
              return take_file(v, &o->video.out);
          }},
+        {"--jump-warm-up", nullptr, "before each frame play only what a jump in the demo plays (two\n"
+                               "frames; the quarter pattern in scene 7 after its intro)",
+         [](const char *) {
+             jump_warm_up = true;
+             return std::string();
+         }},
         {"--from", "T0", "where --video or --hashes starts (0)",
          [o](const char *v) {
              o->from_set = true;
@@ -121,8 +138,12 @@ static program_spec render_program(options *o) {
 
 // What is wrong with the options together, or "".
 static std::string check_options(const options &o) {
-    bool video = !o.video.out.empty();
-    if (o.sheet.empty())
+    bool video = !o.video.out.empty(), listed = video && o.video.hashes && !o.frames.empty();
+    if (listed && o.sheet.empty())
+        for (const request &r : o.frames)
+            if (!r.out.empty()) return "--hashes writes no PNG: its --time goes without --out";
+    if (listed && (o.from_set || o.to_set)) return "--hashes takes --time, or --from and --to";
+    if (o.sheet.empty() && !listed)
         for (const request &r : o.frames)
             if (r.out.empty()) {
                 char time[32];
@@ -130,7 +151,7 @@ static std::string check_options(const options &o) {
                 return std::string("--time ") + time + " without --out (or a --sheet)";
             }
     if (!video && (o.from_set || o.to_set)) return "--from and --to go with --video or --hashes";
-    if (video && (!o.frames.empty() || !o.sheet.empty())) return "--video and --hashes go alone";
+    if (video && (!o.sheet.empty() || (!o.frames.empty() && !listed))) return "--video and --hashes go alone";
     if (video && o.video.from >= o.video.to) return "--from must be before --to";
     if (!o.sheet.empty() && o.frames.empty()) return "--sheet needs at least one --time";
     if (o.frames.empty() && !video) return "nothing to render";
@@ -200,17 +221,22 @@ static uint64_t fnv1a(const unsigned char *p, size_t n) {
     return h;
 }
 
+// One line of a hash list: the frame's time and the hash of the frame read back.
+static void write_hash_line(FILE *out, double time) {
+    fprintf(out, "%.6f %016llx\n", time, (unsigned long long)fnv1a(rgb_frame, sizeof rgb_frame));
+}
+
 static int render_hashes(const video_request &v) {
     FILE *out = fopen(v.out.c_str(), "w");
     if (!out) return fprintf(stderr, "demo-render: cannot write %s: %s\n", v.out.c_str(), strerror(errno)), 1;
-    warm_up_to(v.from);
+    warm_up(v.from);
     int frames = (int)std::floor((v.to - v.from) / frame_step) + 1;
     progress shown = start_progress(frames);
     for (int f = 0; f < frames; f++) {
         double time = v.from + f * frame_step;
         render(time);
         read_frame(rgb_frame);
-        fprintf(out, "%.6f %016llx\n", time, (unsigned long long)fnv1a(rgb_frame, sizeof rgb_frame));
+        write_hash_line(out, time);
         report_progress(shown, f + 1, time);
     }
     if (fclose(out) != 0) return fprintf(stderr, "demo-render: cannot write %s: %s\n", v.out.c_str(), strerror(errno)), 1;
@@ -226,7 +252,7 @@ static int render_video(const video_request &v) {
         fprintf(stderr, "demo-render: cannot start ffmpeg (apt-get install ffmpeg)\n");
         return 1;
     }
-    warm_up_to(v.from);
+    warm_up(v.from);
     int frames = (int)std::floor((v.to - v.from) / frame_step) + 1;
     progress shown = start_progress(frames);
     bool ok = true;
@@ -278,7 +304,12 @@ int main(int argc, char **argv) {
                      [](const request &a, const request &b) { return a.time < b.time; });
     status = start_program(program.name, &argc, argv, tool_window, frame_width, frame_height);
     if (status >= 0) return status;
-    if (!o.video.out.empty()) return render_video(o.video);
+    FILE *hashes = nullptr;
+    if (!o.video.out.empty()) {
+        if (o.frames.empty()) return render_video(o.video);
+        hashes = fopen(o.video.out.c_str(), "w");
+        if (!hashes) return fprintf(stderr, "demo-render: cannot write %s: %s\n", o.video.out.c_str(), strerror(errno)), 1;
+    }
 
     int count = (int)o.frames.size(), rows = (count + sheet_columns - 1) / sheet_columns;
     image sheet = make_image(o.sheet.empty() ? 1 : std::min(count, sheet_columns) * thumb_w,
@@ -286,9 +317,10 @@ int main(int argc, char **argv) {
     mask labels = make_mask(sheet.width, sheet.height);
     for (int i = 0; i < count; i++) {
         const request &r = o.frames[i];
-        warm_up_to(r.time);
+        warm_up(r.time);
         render(r.time);
         read_frame(rgb_frame);
+        if (hashes) write_hash_line(hashes, r.time);
         if (!o.sheet.empty()) add_to_sheet(sheet, labels, i, r.time);
         if (!r.out.empty() && !write_png(r.out.c_str(), rgb_frame, frame_width, frame_height)) {
             fprintf(stderr, "demo-render: cannot write %s: %s\n", r.out.c_str(), strerror(errno));
@@ -297,6 +329,8 @@ int main(int argc, char **argv) {
         fprintf(stderr, "demo-render: %d/%d time %.4f%s%s\n", i + 1, count, r.time,
                 r.out.empty() ? "" : " -> ", r.out.c_str());
     }
+    if (hashes && fclose(hashes) != 0)
+        return fprintf(stderr, "demo-render: cannot write %s: %s\n", o.video.out.c_str(), strerror(errno)), 1;
     if (o.sheet.empty()) return 0;
     add_mask(sheet, labels, {0.9f, 0.9f, 0.9f});
     if (!write_png(o.sheet.c_str(), to_bytes(sheet).data(), sheet.width, sheet.height)) {
