@@ -1,10 +1,11 @@
-// The window and the 640 x 480 frame.
+// The window and the frame: 640 x 480 times the frame scale (--scale), held here.
 //
 // The demo wants a 640 x 480 full-screen mode, which most X servers today cannot switch to
 // (freeglut changes modes only through XF86VidMode). So the game mode is used only when GLUT
 // can really enter it; otherwise a full-screen window at the desktop's size is opened. Either
 // way the scenes draw into a 640 x 480 framebuffer object exactly as into a 640 x 480 window,
-// and each finished frame is blitted into the window, scaled with its 4:3 shape kept.
+// and each finished frame is blitted into the window, scaled with its 4:3 shape kept. At a
+// larger frame scale the framebuffer object is that many times larger each way.
 #include "shell/display.h"
 #include "fx/gl_setup.h"
 #include "shell/gl.h"
