@@ -73,8 +73,8 @@ void scene_06(float t) {
     draw_room(t, c, room_phase);
     glBindTexture(GL_TEXTURE_2D, plasma_texture);
     // The square of 256 x 256 at scale 1 just below the middle, frame pixels for texels.
-    const int n = frame_scale;
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 192 * n, 112 * n, 256 * n, 256 * n, 0);
+    const int n = frame_scale, side = largest_frame_copy;
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 192 * n, 112 * n, side * n, side * n, 0);
     jerk_turn(mesh_phase);
     glCallList(mesh_09);
 

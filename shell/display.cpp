@@ -151,8 +151,7 @@ template <class F> static bool lookup(F &f, const char *name, const char *ext_na
 static bool make_frame_buffer();
 
 // What the GL must hold for the frame at the scale in use: the frame's renderbuffers and
-// viewport, and the largest copy of it into a texture (a 256 x 256 square at scale 1, not a
-// power of two at scale 3). Empty when it holds them, else what is missing.
+// viewport, and the largest copy of it into a texture (not a power of two at scale 3). Empty when it holds them, else what is missing.
 static std::string frame_scale_fault() {
     GLint texture = 0, viewport[2] = {0, 0}, renderbuffer = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
@@ -160,7 +159,7 @@ static std::string frame_scale_fault() {
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
     while (glGetError() != GL_NO_ERROR) {}
     char text[160];
-    int copy = 256 * frame_scale;
+    int copy = largest_frame_copy * frame_scale;
     if (!offscreen)
         snprintf(text, sizeof text, "no framebuffer objects for an off-screen frame");
     else if (renderbuffer < frame_width)

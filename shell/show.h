@@ -16,6 +16,9 @@ constexpr float show_end = 54.5f;
 // only read (shell/display.cpp holds it).
 enum { base_frame_width = 640, base_frame_height = 480, largest_frame_scale = 4 };
 extern int frame_scale, frame_width, frame_height;
+// The largest square a scene copies out of the frame into a texture, at scale 1 (scene 6's
+// mirror): the GL must hold a texture of this side times the scale.
+enum { largest_frame_copy = 256 };
 // Sets frame_scale to n (1 to largest_frame_scale) and the frame's size with it.
 void set_frame_scale(int n);
 // One 60 fps frame, in patterns: the step of the offline renderer, the benchmarks and the
