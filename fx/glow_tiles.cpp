@@ -2,6 +2,7 @@
 #include "assets/textures.h"
 #include "fx/glow.h"
 #include "shell/gl.h"
+#include "shell/show.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -23,8 +24,8 @@ bool choose_glow_tiles() {
 }
 
 bool read_glow_tiles(const int view[4]) {
-    if (!tiles_pay || view[2] > glow_tiles_most * glow_tile_size || view[3] > glow_tiles_most * glow_tile_size)
-        return false;
+    const int most = glow_tiles_most * glow_tile_size * frame_scale;
+    if (!tiles_pay || view[2] > most || view[3] > most) return false;
     GLint w = 0, h = 0, mode = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
@@ -63,7 +64,7 @@ static void texel_span(float s0, float s1, int n, int first, int last, int *lo, 
 
 int lit_tile_boxes(float s0, float t0, float s1, float t1, const int view[4], const int *clip,
                    window_box *boxes) {
-    const int tile = glow_tile_size, w = view[2], h = view[3];
+    const int tile = glow_tile_size * frame_scale, w = view[2], h = view[3];
     const int columns = (w + tile - 1) / tile, rows = (h + tile - 1) / tile;
     struct tile_run { int c0, c1, r0, r1; };  // tiles c0..c1-1, rows r0..r1-1
     tile_run open[glow_tiles_most], next[glow_tiles_most];

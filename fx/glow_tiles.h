@@ -2,9 +2,9 @@
 // they can add anything. A level adds its texels times a grey weight (modulate, additive
 // blending), so a pixel whose sample reaches only black texels gains exactly nothing; a glow
 // of a small mesh is black over most of the screen. glow_texture is read back, and each
-// level's quad is drawn once per run of 32 x 32 tiles whose samples can reach a lit texel,
-// through the scissor: every pixel drawn is computed as by the one whole quad, every pixel
-// left out would have stayed as it was.
+// level's quad is drawn once per run of 32 x 32 tiles (at scale 1) whose samples can reach a
+// lit texel, through the scissor: every pixel drawn is computed as by the one whole quad,
+// every pixel left out would have stayed as it was.
 //
 // The read-back runs inside the frame, so it runs only where it pays. On a software renderer
 // (Mesa's llvmpipe, softpipe or swrast) the texture lies in main memory: reading its 48 KB is
@@ -23,7 +23,8 @@ bool choose_glow_tiles();
 
 // A scissor box in window pixels.
 struct window_box { int x, y, w, h; };
-// Tiles a side at the most; a larger viewport gets the plain quads.
+// Tiles a side at the most; a larger viewport gets the plain quads. A tile's side is
+// glow_tile_size times frame_scale: the frame is cut into the same tiles at every scale.
 enum { glow_tile_size = 32, glow_tiles_most = 64 };
 
 // With glow_texture bound and the composite's texture state set: reads glow_texture back for

@@ -14,6 +14,7 @@
 #include "fx/waves.h"
 #include "scenes/scenes.h"
 #include "shell/gl.h"
+#include "shell/show.h"
 #include <cmath>
 
 struct camera { double fovy, ex, ey, ez; float lx, ly, lz; };
@@ -71,7 +72,9 @@ void scene_06(float t) {
     // Main pass: the room, then the middle of the frame becomes the mirror texture.
     draw_room(t, c, room_phase);
     glBindTexture(GL_TEXTURE_2D, plasma_texture);
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 192, 112, 256, 256, 0);
+    // The square of 256 x 256 at scale 1 just below the middle, frame pixels for texels.
+    const int n = frame_scale, side = largest_frame_copy;
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 192 * n, 112 * n, side * n, side * n, 0);
     jerk_turn(mesh_phase);
     glCallList(mesh_09);
 

@@ -1,5 +1,6 @@
 #include "shell/command_line.h"
 #include "build_info.h"
+#include "shell/show.h"
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -149,6 +150,12 @@ std::string take_size(const char *text, int low_w, int low_h, int high, int *wid
     *width = w;
     *height = h;
     return "";
+}
+
+std::string take_scale(const char *text, bool auto_ok, int *scale) {
+    if (auto_ok && text && strcmp(text, "auto") == 0) return *scale = 0, "";
+    std::string wrong = take_int(text, 1, largest_frame_scale, scale);
+    return wrong.empty() || !auto_ok ? wrong : wrong + ", or auto";
 }
 
 std::string take_file(const char *text, std::string *file) {

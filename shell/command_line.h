@@ -52,6 +52,8 @@ std::string take_time(const char *text, double *time);
 std::string take_int(const char *text, int low, int high, int *value);
 // WxH with each side from low to high pixels.
 std::string take_size(const char *text, int low_w, int low_h, int high, int *width, int *height);
+// A frame scale (--scale N), a whole number from 1 to 4; with auto_ok also "auto", taken as 0.
+std::string take_scale(const char *text, bool auto_ok, int *scale);
 // A file name that is not empty.
 std::string take_file(const char *text, std::string *file);
 

@@ -1,10 +1,11 @@
-// The window and the 640 x 480 frame.
+// The window and the frame: 640 x 480 times the frame scale (--scale), held here.
 //
 // The demo wants a 640 x 480 full-screen mode, which most X servers today cannot switch to
 // (freeglut changes modes only through XF86VidMode). So the game mode is used only when GLUT
 // can really enter it; otherwise a full-screen window at the desktop's size is opened. Either
 // way the scenes draw into a 640 x 480 framebuffer object exactly as into a 640 x 480 window,
-// and each finished frame is blitted into the window, scaled with its 4:3 shape kept.
+// and each finished frame is blitted into the window, scaled with its 4:3 shape kept. At a
+// larger frame scale the framebuffer object is that many times larger each way.
 #include "shell/display.h"
 #include "fx/gl_setup.h"
 #include "shell/gl.h"
@@ -14,11 +15,29 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 // RGBA, double buffer, depth buffer (the value 18).
 static const unsigned display_mode = GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH;
 
-static int window_width = frame_width, window_height = frame_height;
+int frame_scale = 1, frame_width = base_frame_width, frame_height = base_frame_height;
+static bool scale_from_window;
+
+void set_frame_scale(int n) {
+    frame_scale = n;
+    frame_width = base_frame_width * n;
+    frame_height = base_frame_height * n;
+}
+
+void set_frame_scale_from_window() { scale_from_window = true; }
+
+int largest_scale_within(int width, int height) {
+    int n = largest_frame_scale;
+    while (n > 1 && (base_frame_width * n > width || base_frame_height * n > height)) n--;
+    return n;
+}
+
+static int window_width = base_frame_width, window_height = base_frame_height;
 static bool game_mode, full_screen;
 static int normal_width, normal_height;  // the window's size when not full screen
 static bool offscreen;
@@ -80,6 +99,8 @@ void setup_display() {
         glutCreateWindow("tarsipel");
         glutFullScreen();
     }
+    window_width = game_mode ? base_frame_width : screen_width;  // for --scale auto
+    window_height = game_mode ? base_frame_height : screen_height;
     name_show_window();
     full_screen = true;
     // Leaving full screen gives the largest 4:3 window within three quarters of the screen.
@@ -95,8 +116,8 @@ void setup_window(int width, int height) {
     glutInitWindowSize(width, height);
     glutCreateWindow("tarsipel");
     name_show_window();
-    normal_width = width;
-    normal_height = height;
+    normal_width = window_width = width;
+    normal_height = window_height = height;
     create_frame();
 }
 
@@ -127,7 +148,48 @@ template <class F> static bool lookup(F &f, const char *name, const char *ext_na
     return f != nullptr;
 }
 
+static bool make_frame_buffer();
+
+// What the GL must hold for the frame at the scale in use: the frame's renderbuffers and
+// viewport, and the largest copy of it into a texture (not a power of two at scale 3). Empty when it holds them, else what is missing.
+static std::string frame_scale_fault() {
+    GLint texture = 0, viewport[2] = {0, 0}, renderbuffer = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    while (glGetError() != GL_NO_ERROR) {}
+    char text[160];
+    int copy = largest_frame_copy * frame_scale;
+    if (!offscreen)
+        snprintf(text, sizeof text, "no framebuffer objects for an off-screen frame");
+    else if (renderbuffer < frame_width)
+        snprintf(text, sizeof text, "renderbuffers of at most %d pixels a side", renderbuffer);
+    else if (viewport[0] < frame_width || viewport[1] < frame_height)
+        snprintf(text, sizeof text, "a viewport of at most %d x %d", viewport[0], viewport[1]);
+    else if (texture < copy)
+        snprintf(text, sizeof text, "textures of at most %d pixels a side", texture);
+    else if ((copy & (copy - 1)) != 0 && !has_extension("GL_ARB_texture_non_power_of_two"))
+        snprintf(text, sizeof text, "no textures of %d x %d (not a power of two)", copy, copy);
+    else
+        return "";
+    return text;
+}
+
 bool create_frame() {
+    if (scale_from_window) set_frame_scale(largest_scale_within(window_width, window_height));
+    bool made = make_frame_buffer();
+    if (frame_scale > 1) {
+        std::string fault = frame_scale_fault();
+        if (!fault.empty()) {
+            fprintf(stderr, "%s: --scale %d needs a %d x %d frame, and this GL has %s\n", glut_program,
+                    frame_scale, frame_width, frame_height, fault.c_str());
+            exit(2);
+        }
+    }
+    return made;
+}
+
+static bool make_frame_buffer() {
     bool core = has_extension("GL_ARB_framebuffer_object");
     bool ext = has_extension("GL_EXT_framebuffer_object") && has_extension("GL_EXT_framebuffer_blit");
     if (!core && !ext) return false;
@@ -220,7 +282,7 @@ void read_frame(unsigned char *rgb) {
     glReadPixels(0, 0, frame_width, frame_height, GL_RGB, GL_UNSIGNED_BYTE, rgb);
     // GL reads the bottom row first; the image is stored top row first.
     const int row = frame_width * 3;
-    unsigned char swap[row];
+    static unsigned char swap[base_frame_width * largest_frame_scale * 3];
     for (int y = 0; y < frame_height / 2; y++) {
         unsigned char *a = rgb + y * row, *b = rgb + (frame_height - 1 - y) * row;
         memcpy(swap, a, row);
@@ -235,6 +297,8 @@ void open_render_window(int *argc, char **argv, const char *title, int width, in
     glutInitDisplayMode(display_mode);
     glutInitWindowSize(width, height);
     glutCreateWindow(title);
+    window_width = width;
+    window_height = height;
     create_frame();
     on_reshape(width, height);
 }

@@ -1,4 +1,4 @@
-// The window, the 640 x 480 frame the scenes draw into, and the GLUT callbacks for size and keys.
+// The window, the frame the scenes draw into, and the GLUT callbacks for size and keys.
 #pragma once
 #include "shell/show.h"
 
@@ -18,9 +18,17 @@ void on_reshape(int width, int height);
 // 640 x 480 video mode stays in it: leaving the mode would take the GL context with it.
 void toggle_full_screen();
 
-// Scenes draw into a 640 x 480 off-screen frame when framebuffer objects exist; after each
-// frame it is scaled into the window with its 4:3 shape kept. Without them, into the window.
+// Scenes draw into an off-screen frame of frame_width x frame_height when framebuffer objects
+// exist; after each frame it is scaled into the window with its 4:3 shape kept. Without them,
+// into the window. After set_frame_scale_from_window the scale is first set to the largest
+// that fits the window. Above scale 1 the GL must hold the frame (framebuffer objects, the
+// largest renderbuffer, viewport and texture the scale needs): else the program says so in
+// one line on stderr and exits with status 2, before anything is drawn.
 bool create_frame();
+// --scale auto: create_frame takes the largest scale whose frame fits within the window's
+// size at the start (all of 640N x 480N inside it), 1 when none larger does.
+void set_frame_scale_from_window();
+int largest_scale_within(int width, int height);
 void present_frame();
 bool frame_is_offscreen();
 // For drawing over the window after present_frame: the window is the target, its size given;
@@ -36,8 +44,8 @@ frame_rect fit_frame(int window_width, int window_height);
 // Copies the current frame into rgb (frame_width x frame_height x 3 bytes, top row first).
 void read_frame(unsigned char *rgb);
 
-// For tools and tests: GLUT, a window (640 x 480 unless told) with the demo's display mode,
+// For tools and tests: GLUT, a window (the frame's size unless told) with the demo's display mode,
 // the frame and the projection of on_reshape; a larger window shows the frame scaled as on a
 // full screen. Nothing is shown full screen and no sound device is opened.
-void open_render_window(int *argc, char **argv, const char *title, int width = frame_width,
-                        int height = frame_height);
+void open_render_window(int *argc, char **argv, const char *title, int width = base_frame_width,
+                        int height = base_frame_height);

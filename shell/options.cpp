@@ -1,7 +1,7 @@
 #include "shell/options.h"
 
 program_spec show_program(show_options *o, const char *name) {
-    program_spec p = {name, "[--window [WxH]] [--start T] [--mute] [--audio-offset MS] [GLUT options]\n",
+    program_spec p = {name, "[--window [WxH]] [--start T] [--mute] [--audio-offset MS] [--scale N] [GLUT options]\n",
                       "Plays the show full screen with its music, from the start to the end.\n",
                       {}};
     p.options = {
@@ -25,6 +25,10 @@ program_spec show_program(show_options *o, const char *name) {
          [o](const char *v) {
              return take_int(v, -largest_audio_offset_ms, largest_audio_offset_ms, &o->audio_offset_ms);
          }},
+        {"--scale", "N",
+         "draws the frame at N times 640 x 480 (1 to 4, default 1), sharper on a\n"
+         "large screen; auto: the largest N whose frame fits the screen or window",
+         [o](const char *v) { return take_scale(v, true, &o->scale); }},
     };
     p.more = "GLUT's own options (-display NAME, -geometry, -sync, ...) are passed on to GLUT.\n"
              "Keys while it plays:\n"

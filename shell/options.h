@@ -10,6 +10,7 @@ struct show_options {
     double start = 0;  // demo time of the first frame, patterns
     bool mute = false;  // no sound device; the clock alone drives the show
     int audio_offset_ms = 0;  // the picture held back against the sound (negative: ahead)
+    int scale = 1;  // the frame is 640 x 480 times this; 0: the largest that fits the window
 };
 // The bounds of --audio-offset, in milliseconds.
 constexpr int largest_audio_offset_ms = 2000;

@@ -136,6 +136,8 @@ int demo_main(int argc, char **argv) {
     show_options options;
     program_spec program = show_program(&options, program_name(argv[0]));
     int status = read_command_line(program, argc, argv);
+    if (options.scale > 0) set_frame_scale(options.scale);
+    else set_frame_scale_from_window();
     if (status < 0)
         status = start_program(program.name, &argc, argv, options.windowed ? show_window : show_full_screen,
                                options.window_width, options.window_height, !options.mute);

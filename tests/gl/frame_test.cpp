@@ -22,6 +22,15 @@ TEST(frame, fit_keeps_four_to_three) {
     }
 }
 
+// --scale auto: the largest N whose whole 640N x 480N frame fits within the window.
+TEST(frame, auto_scale_is_the_largest_frame_within_the_window) {
+    const struct { int w, h, scale; } cases[] = {
+        {640, 480, 1},   {1279, 960, 1}, {1280, 959, 1},   {1280, 960, 2},   {1920, 1080, 2},
+        {1920, 1440, 3}, {2560, 1440, 3}, {2560, 1920, 4}, {3840, 2160, 4}, {320, 200, 1},
+    };
+    for (const auto &c : cases) EXPECT_EQ(largest_scale_within(c.w, c.h), c.scale) << c.w << "x" << c.h;
+}
+
 TEST(frame, scenes_draw_into_a_640x480_frame) {
     ASSERT_TRUE(frame_is_offscreen());
     on_reshape(1024, 768);  // the window's size changes nothing the scenes see

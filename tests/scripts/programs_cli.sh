@@ -43,6 +43,11 @@ demo|-display :0 --mute --extra|2|err|unknown option --extra
 demo|--mute=yes|2|err|--mute takes no value
 demo|--help=me|2|err|--help takes no value
 demo|--mute|1|err|demo: no display found
+demo|--help|0|out|  --scale N
+demo|--scale 5|2|err|bad value for --scale: '5' (a whole number, 1 to 4, or auto)
+demo|--scale 0|2|err|'0'
+demo|--scale automatic|2|err|'automatic'
+demo|--scale auto --mute|1|err|demo: no display found
 demo-render|--help|0|out|Usage: demo-render --time T --out FILE.png
 demo-render|--help|0|out|  --hashes FILE.txt
 demo-render|--version|0|out|demo-render (tarsipel) $version
@@ -72,6 +77,9 @@ demo-render|--video /nonexistent-folder/v.mp4|1|err|cannot write /nonexistent-fo
 demo-render|--sheet @/s.png|2|err|--sheet needs at least one --time
 demo-render|--sheet @/s.png --video @/v.mp4|2|err|--video and --hashes go alone
 demo-render|--time 1 --out @/x.png|1|err|demo-render: no display found
+demo-render|--help|0|out|  --scale N
+demo-render|--scale auto --time 1 --out @/x.png|2|err|bad value for --scale: 'auto' (a whole number, 1 to 4)
+demo-render|--scale 2.5 --time 1 --out @/x.png|2|err|'2.5'
 scene-bench|--help|0|out|Usage: scene-bench [--scene N]
 scene-bench|--version|0|out|scene-bench (tarsipel) $version
 scene-bench|--scene 0|2|err|bad value for --scene: '0' (a whole number, 1 to 18)
@@ -87,6 +95,8 @@ scene-bench|--plot|2|err|--plot needs a value
 scene-bench|--table=|2|err|bad value for --table: ''
 scene-bench|--scenes 3|2|err|unknown option --scenes
 scene-bench|--stride 16|1|err|scene-bench: no display found
+scene-bench|--help|0|out|  --scale N
+scene-bench|--scale 9|2|err|bad value for --scale: '9' (a whole number, 1 to 4)
 EOF
 
 # scene-bench's help explains every column its table prints.

@@ -1,4 +1,5 @@
-# demo-render writes 640 x 480 PNG files, contact sheets and hash lists.
+# demo-render writes 640 x 480 PNG files (N times that at --scale N), contact sheets and hash
+# lists.
 # Usage: render_cli.sh DEMO_RENDER
 set -u
 render=$1
@@ -19,5 +20,14 @@ done
 size=$(od -An -tu1 -j16 -N8 "$dir/sheet.png" | awk '{print $3*256+$4 "x" $7*256+$8}')
 [ "$size" = 960x266 ] || fail "sheet is $size"
 
+# At scale 3 the frame, and so the PNG and the sheet's half-size frames, are three times larger
+# (near the start, where the warm-up before the frame is short).
+"$render" --scale 3 --sheet "$dir/sheet3.png" --time 0.1 --out "$dir/c.png" 2>"$dir/err.txt" ||
+  fail "render at scale 3: $(cat "$dir/err.txt")"
+size=$(od -An -tu1 -j16 -N8 "$dir/c.png" | awk '{print $3*256+$4 "x" $7*256+$8}')
+[ "$size" = 1920x1440 ] || fail "c.png at scale 3 is $size"
+size=$(od -An -tu1 -j16 -N8 "$dir/sheet3.png" | awk '{print $3*256+$4 "x" $7*256+$8}')
+[ "$size" = 960x746 ] || fail "sheet at scale 3 is $size"
+
 # Its bad arguments are in programs_cli.sh, with the other programs'.
-echo "demo-render writes 640x480 PNGs and sheets"
+echo "demo-render writes 640x480 PNGs and sheets, and 1920x1440 ones at scale 3"

@@ -61,6 +61,7 @@ struct options {
     video_request video;
     std::string sheet;
     bool from_set = false, to_set = false;
+    int scale = 1;
 };
 
 // Before a frame: the quarter pattern leading up to it, or with --jump-warm-up only what the
@@ -91,7 +92,7 @@ static program_spec render_program(options *o) {
              if (wrong.empty()) o->frames.push_back({t, ""});
              return wrong;
          }},
-        {"--out", "FILE.png", "writes the frame of the --time before it as a 640 x 480 PNG",
+        {"--out", "FILE.png", "writes the frame of the --time before it as a PNG of the frame's size",
          [o](const char *v) -> std::string {
              if (o->frames.empty() || !o->frames.back().out.empty()) return "a --time must come before it";
              return take_file(v, &o->frames.back().out);
@@ -129,6 +130,9 @@ static program_spec render_program(options *o) {
              o->to_set = true;
              return take_time(v, &o->video.to);
          }},
+        {"--scale", "N", "draws every frame at N times 640 x 480 (1 to 4, default 1): PNGs, the sheet's\n"
+                         "frames, the video and the hashed frames all have that size",
+         [o](const char *v) { return take_scale(v, false, &o->scale); }},
     };
     p.more = "With TARSIPEL_PLAIN_PASSES=1 in the environment every pass is drawn whole, without the\n"
              "speed-ups that skip pixels which would come out the same: the --hashes list must not\n"
@@ -163,9 +167,10 @@ static void render(double time) {
     draw_frame_saved(demo_time);
 }
 
-static unsigned char rgb_frame[frame_width * frame_height * 3];
+// The frame read back, frame_width x frame_height RGB, sized once the scale is known.
+static std::vector<unsigned char> rgb_frame;
 
-// Starts ffmpeg reading raw 640 x 480 RGB frames at 60 fps from a pipe; the arguments go to
+// Starts ffmpeg reading raw RGB frames of the frame's size at 60 fps from a pipe; the arguments go to
 // it as a list, never through a shell.
 static FILE *start_encoder(const video_request &v, pid_t *pid) {
     int fds[2];
@@ -223,7 +228,7 @@ static uint64_t fnv1a(const unsigned char *p, size_t n) {
 
 // One line of a hash list: the frame's time and the hash of the frame read back.
 static void write_hash_line(FILE *out, double time) {
-    fprintf(out, "%.6f %016llx\n", time, (unsigned long long)fnv1a(rgb_frame, sizeof rgb_frame));
+    fprintf(out, "%.6f %016llx\n", time, (unsigned long long)fnv1a(rgb_frame.data(), rgb_frame.size()));
 }
 
 static int render_hashes(const video_request &v) {
@@ -235,7 +240,7 @@ static int render_hashes(const video_request &v) {
     for (int f = 0; f < frames; f++) {
         double time = v.from + f * frame_step;
         render(time);
-        read_frame(rgb_frame);
+        read_frame(rgb_frame.data());
         write_hash_line(out, time);
         report_progress(shown, f + 1, time);
     }
@@ -258,8 +263,8 @@ static int render_video(const video_request &v) {
     bool ok = true;
     for (int f = 0; f < frames && ok; f++) {
         render(v.from + f * frame_step);
-        read_frame(rgb_frame);
-        ok = fwrite(rgb_frame, sizeof rgb_frame, 1, pipe) == 1;
+        read_frame(rgb_frame.data());
+        ok = fwrite(rgb_frame.data(), rgb_frame.size(), 1, pipe) == 1;
         report_progress(shown, f + 1, v.from + f * frame_step);
     }
     ok = fclose(pipe) == 0 && ok;
@@ -273,15 +278,16 @@ static int render_video(const video_request &v) {
 }
 
 // The contact sheet: frames at half size, four across, each labelled with its time.
-static const int sheet_columns = 4, thumb_w = frame_width / 2, thumb_h = frame_height / 2, label_h = 26;
+static const int sheet_columns = 4, label_h = 26;
 
 static void add_to_sheet(image &sheet, mask &labels, int index, double time) {
+    const int thumb_w = frame_width / 2, thumb_h = frame_height / 2;
     int x0 = (index % sheet_columns) * thumb_w, y0 = (index / sheet_columns) * (thumb_h + label_h);
     for (int y = 0; y < thumb_h; y++)
         for (int x = 0; x < thumb_w; x++) {
             rgb sum = {0, 0, 0};
             for (int k = 0; k < 4; k++) {
-                const unsigned char *p = rgb_frame + ((2 * y + k / 2) * frame_width + 2 * x + k % 2) * 3;
+                const unsigned char *p = rgb_frame.data() + ((2 * y + k / 2) * frame_width + 2 * x + k % 2) * 3;
                 sum = sum + rgb{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
             }
             sheet.at(x0 + x, y0 + y) = sum * 0.25f;
@@ -302,8 +308,11 @@ int main(int argc, char **argv) {
         if (!r.out.empty() && !writable(r.out)) return 1;
     std::stable_sort(o.frames.begin(), o.frames.end(),
                      [](const request &a, const request &b) { return a.time < b.time; });
+    set_frame_scale(o.scale);
+    rgb_frame.resize((size_t)frame_width * frame_height * 3);
     status = start_program(program.name, &argc, argv, tool_window, frame_width, frame_height);
     if (status >= 0) return status;
+    const int thumb_w = frame_width / 2, thumb_h = frame_height / 2;
     FILE *hashes = nullptr;
     if (!o.video.out.empty()) {
         if (o.frames.empty()) return render_video(o.video);
@@ -319,10 +328,10 @@ int main(int argc, char **argv) {
         const request &r = o.frames[i];
         warm_up(r.time);
         render(r.time);
-        read_frame(rgb_frame);
+        read_frame(rgb_frame.data());
         if (hashes) write_hash_line(hashes, r.time);
         if (!o.sheet.empty()) add_to_sheet(sheet, labels, i, r.time);
-        if (!r.out.empty() && !write_png(r.out.c_str(), rgb_frame, frame_width, frame_height)) {
+        if (!r.out.empty() && !write_png(r.out.c_str(), rgb_frame.data(), frame_width, frame_height)) {
             fprintf(stderr, "demo-render: cannot write %s: %s\n", r.out.c_str(), strerror(errno));
             return 1;
         }

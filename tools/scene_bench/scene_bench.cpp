@@ -246,12 +246,12 @@ static bool write_table(const char *path, const std::string &table) {
 }
 
 struct bench_options {
-    int only = 0, stride = 1, width = frame_width, height = frame_height;
+    int only = 0, stride = 1, width = 0, height = 0, scale = 1;  // no width: the frame's size
     std::string plot, table;
 };
 
 static program_spec bench_program(bench_options *o) {
-    program_spec p = {"scene-bench", "[--scene N] [--stride K] [--size WxH] [--plot FILE.png] [--table FILE]\n",
+    program_spec p = {"scene-bench", "[--scene N] [--stride K] [--size WxH] [--scale N] [--plot FILE.png] [--table FILE]\n",
                       "Times every scene of the show as the demo draws it, beside its floor: what this machine\n"
                       "takes to fill as many fragments with the plainest drawing. Prints the start-up\n"
                       "breakdown, then one row per scene. Needs an X display (xvfb-run works).\n",
@@ -263,8 +263,10 @@ static program_spec bench_program(bench_options *o) {
                           "that carry state then take K-frame steps)",
          [o](const char *v) { return take_int(v, 1, 100000, &o->stride); }},
         {"--size", "WxH", "a window of that size (the X screen must hold it), into which the frame is\n"
-                          "scaled as on a full screen (640x480)",
+                          "scaled as on a full screen (the frame's size)",
          [o](const char *v) { return take_size(v, 64, 48, 8192, &o->width, &o->height); }},
+        {"--scale", "N", "draws the frame at N times 640 x 480 (1 to 4, default 1)",
+         [o](const char *v) { return take_scale(v, false, &o->scale); }},
         {"--plot", "FILE.png", "writes the frame-time picture: every timed frame over demo time, over the\n"
                                "whole show or the scene of --scene",
          [o](const char *v) { return take_file(v, &o->plot); }},
@@ -281,7 +283,9 @@ int main(int argc, char **argv) {
     program_spec program = bench_program(&o);
     int status = read_command_line(program, argc, argv);
     if (status >= 0) return status;
-    const int only = o.only, stride = o.stride, width = o.width, height = o.height;
+    set_frame_scale(o.scale);
+    const int only = o.only, stride = o.stride;
+    const int width = o.width ? o.width : frame_width, height = o.width ? o.height : frame_height;
 
     double load_before = load_average();
     status = start_program(program.name, &argc, argv, tool_window, width, height);
@@ -355,8 +359,8 @@ int main(int argc, char **argv) {
         for (int g = 0; g < fill_grid_count; g++) all.grids[g].insert(all.grids[g].end(), s.grids[g].begin(), s.grids[g].end());
     }
     std::vector<scene_row> rows = summarise(times, all);
-    printf("window %dx%d, stride %d, load average %.1f before and %.1f after\n", width, height,
-           stride, load_before, load_after);
+    printf("window %dx%d, frame %dx%d, stride %d, load average %.1f before and %.1f after\n", width, height,
+           frame_width, frame_height, stride, load_before, load_after);
     printf("scene  frames  first_ms  median_ms  p99_ms  worst_ms  fps    fragments  screens  "
            "floor_ms  ratio  cpu_ms  cpu_floor  cpu_ratio  triangles  px_tri  size_floor  size_ratio\n");
     for (const scene_row &r : rows)
