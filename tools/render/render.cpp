@@ -72,6 +72,13 @@ static void warm_up(double time) {
     else warm_up_to(time);
 }
 
+// --video and --hashes: the one run of frames, encoded or hashed into file v.
+static std::string take_frame_list(options *o, const char *v, bool hashes) {
+    if (!o->video.out.empty()) return "one --video or --hashes at a time";
+    o->video.hashes = hashes;
+    return take_file(v, &o->video.out);
+}
+
 static program_spec render_program(options *o) {
     program_spec p = {"demo-render",
                       "--time T --out FILE.png [--time T --out FILE.png ...]\n"
@@ -102,18 +109,10 @@ static program_spec render_program(options *o) {
          [o](const char *v) { return take_file(v, &o->sheet); }},
         {"--video", "FILE.mp4", "every 60 fps frame from T0 to T1 (the whole show), encoded by ffmpeg\n"
                                 "with the soundtrack in step; progress every second",
-         [o](const char *v) -> std::string {
-             if (!o->video.out.empty()) return "one --video or --hashes at a time";
-             o->video.hashes = false;
-             return take_file(v, &o->video.out);
-         }},
+         [o](const char *v) { return take_frame_list(o, v, false); }},
         {"--hashes", "FILE.txt", "the same frames, one line each: its time and a 64-bit FNV-1a hash\n"
                                  "of its pixels; two builds draw the same show when their lists match",
-         [o](const char *v) -> std::string {
-             if (!o->video.out.empty()) return "one --video or --hashes at a time";
-             o->video.hashes = true;
-             return take_file(v, &o->video.out);
-         }},
+         [o](const char *v) { return take_frame_list(o, v, true); }},
         {"--jump-warm-up", nullptr, "before each frame play only what a jump in the demo plays (two\n"
                                "frames; the quarter pattern in scene 7 after its intro)",
          [](const char *) {
