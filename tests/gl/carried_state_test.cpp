@@ -12,11 +12,6 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-class carried_state : public testing::Test {
-protected:
-    static void SetUpTestSuite() { load_assets(); }
-};
-
 // Every texture's parameters as the texture library leaves them at start-up.
 static void restore_loaded_parameters() {
     auto set = [](GLuint texture, GLint wrap) {
@@ -31,35 +26,6 @@ static void restore_loaded_parameters() {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-static const int lead_in_frames = (int)(0.25 / show_frame_step);
-
-// The show from `from` to just before `to`: a frame every step, then the 60 fps frames of
-// the last quarter pattern. Each frame is a function of its time and of what earlier frames
-// left, so the coarse step only leaves out frames that repeat the same calls.
-static void play(double from, double step, double to) {
-    for (double t = from; t < to - lead_in_frames * show_frame_step; t += step) draw_frame_saved((float)t);
-    for (int k = lead_in_frames; k >= 1; k--) draw_frame_saved((float)(to - k * show_frame_step));
-}
-
-// Scene 13's corridor wears the 3dstylee picture with the nearest filtering that scene 6's
-// stepping overlay left on it 22 patterns earlier. This test runs first in its program, so
-// its first frame is a fresh process's.
-TEST_F(carried_state, scene_13_from_a_fresh_start_equals_the_played_show) {
-    const double time = 40.5;
-    warm_up_to(time);
-    image fresh = render_at((float)time);
-    EXPECT_EQ(texture_parameter(tex_3dstylee, GL_TEXTURE_MIN_FILTER), GL_NEAREST);
-
-    restore_loaded_parameters();
-    play(16, 1 / 16.0, time);  // from scene 6 on
-    EXPECT_EQ(render_at((float)time), fresh);
-
-    // The quarter pattern alone does not bring it about: the picture then differs.
-    restore_loaded_parameters();
-    play(time, 1, time);
-    EXPECT_NE(render_at((float)time), fresh);
-}
-
 typedef std::array<GLint, 4> parameters;
 static parameters parameters_of(GLuint texture) {
     return {texture_parameter(texture, GL_TEXTURE_MIN_FILTER), texture_parameter(texture, GL_TEXTURE_MAG_FILTER),
@@ -71,21 +37,72 @@ static std::vector<parameters> shared_parameters() {
     return all;
 }
 
-// At times whose quarter pattern before does not call the helpers that set them, the
-// parameters come from the warm-up's own knowledge of the show; they must be the played show's.
-TEST_F(carried_state, warm_up_leaves_the_parameters_the_played_show_leaves) {
-    const double times[] = {9.0, 15.0, 30.0, 45.0};
-    std::vector<std::vector<parameters>> played;
-    restore_loaded_parameters();
-    double t = 0;
-    for (double time : times) {
-        for (; t < time; t += 1 / 8.0) draw_frame_saved((float)t);
-        played.push_back(shared_parameters());
-    }
-    for (size_t i = 0; i < played.size(); i++) {
+// The 60 fps frames of the quarter pattern before time.
+static const int lead_in_frames = (int)(0.25 / show_frame_step);
+static void draw_lead_in_to(double time) {
+    for (int k = lead_in_frames; k >= 1; k--) draw_frame_saved((float)(time - k * show_frame_step));
+}
+
+// Scene 13's corridor, which wears the 3dstylee picture with the nearest filtering that scene
+// 6's stepping overlay left on it 22 patterns earlier.
+static const double corridor_time = 40.5;
+// Times whose quarter pattern before does not call the helpers that set the shared textures'
+// parameters.
+static const double parameter_times[] = {9.0, 15.0, 30.0, 45.0};
+
+class carried_state : public testing::Test {
+protected:
+    static image fresh;                                 // corridor_time, first frame of the process
+    static GLint fresh_filter;                          // 3dstylee's after the fresh frame
+    static image played;                                // corridor_time, the show played up to it
+    static std::vector<std::vector<parameters>> played_parameters;  // at parameter_times
+
+    // The fresh frame first, then one played show for both tests that compare with it: a
+    // frame every eighth of a pattern from 0, and the 60 fps frames of the quarter pattern
+    // before corridor_time. Each frame is a function of its time and of what earlier frames
+    // left, so the coarse step only leaves out frames that repeat the same calls.
+    static void SetUpTestSuite() {
+        load_assets();
+        warm_up_to(corridor_time);
+        fresh = render_at((float)corridor_time);
+        fresh_filter = texture_parameter(tex_3dstylee, GL_TEXTURE_MIN_FILTER);
+
         restore_loaded_parameters();
-        warm_up_to(times[i]);
-        EXPECT_EQ(shared_parameters(), played[i]) << "at " << times[i];
+        const double lead_in = corridor_time - lead_in_frames * show_frame_step;
+        size_t next = 0;
+        for (double t = 0; next < std::size(parameter_times); t += 1 / 8.0) {
+            if (t >= parameter_times[next]) played_parameters.push_back(shared_parameters()), next++;
+            if (t < lead_in || t > corridor_time) {
+                draw_frame_saved((float)t);
+            } else if (played.empty()) {
+                draw_lead_in_to(corridor_time);
+                played = render_at((float)corridor_time);
+            }
+        }
+    }
+};
+image carried_state::fresh, carried_state::played;
+GLint carried_state::fresh_filter;
+std::vector<std::vector<parameters>> carried_state::played_parameters;
+
+TEST_F(carried_state, scene_13_from_a_fresh_start_equals_the_played_show) {
+    EXPECT_EQ(fresh_filter, GL_NEAREST);
+    EXPECT_EQ(played, fresh);
+
+    // The quarter pattern alone does not bring it about: the picture then differs.
+    restore_loaded_parameters();
+    draw_lead_in_to(corridor_time);
+    EXPECT_NE(render_at((float)corridor_time), fresh);
+}
+
+// At those times the parameters come from the warm-up's own knowledge of the show; they must
+// be the played show's.
+TEST_F(carried_state, warm_up_leaves_the_parameters_the_played_show_leaves) {
+    ASSERT_EQ(played_parameters.size(), std::size(parameter_times));
+    for (size_t i = 0; i < played_parameters.size(); i++) {
+        restore_loaded_parameters();
+        warm_up_to(parameter_times[i]);
+        EXPECT_EQ(shared_parameters(), played_parameters[i]) << "at " << parameter_times[i];
     }
 }
 
