@@ -15,7 +15,7 @@ double poly_blep(double t, double dt) {
 void svf::run(double in, double hz, double q) {
     if (hz > 10000) hz = 10000;   // the two-step form stays stable below this
     if (hz < 20) hz = 20;
-    double f = 2 * std::sin(M_PI * hz * sample_time * 0.5);   // two half steps per sample
+    if (hz != tuned_hz) f = 2 * std::sin(M_PI * hz * sample_time * 0.5), tuned_hz = hz;   // two half steps per sample
     double damp = 1 / q;
     for (int i = 0; i < 2; i++) {
         low += f * band;

@@ -60,6 +60,7 @@ struct sine_osc {
 // State-variable filter (Chamberlin form, run twice per sample for stability up to ~10 kHz).
 struct svf {
     double low = 0, band = 0, high = 0;
+    double tuned_hz = -1, f = 0;   // the coefficient for tuned_hz: most filters keep one cutoff
     void run(double in, double hz, double q);   // q: 0.5 (soft) .. 10 (ringing)
 };
 
