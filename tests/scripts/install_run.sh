@@ -32,7 +32,7 @@ find "$prefix" "$dir/elsewhere" -exec touch -h -d '10 seconds ago' {} +
 touch -d '5 seconds ago' "$dir/before"
 
 # From a folder with neither data/ nor the music: the installed files, to the end at 54.5.
-run() { SDL_AUDIODRIVER=no-such-driver timeout 100 "$prefix/bin/tarsipel" --start 54.3 --mute --window >"$dir/out.txt" 2>"$dir/err.txt"; }
+run() { SDL_AUDIODRIVER=no-such-driver timeout 100 "$prefix/bin/tarsipel" --start 54.45 --mute --window >"$dir/out.txt" 2>"$dir/err.txt"; }
 run
 status=$?
 [ $status = 0 ] || fail "installed: status $status: $(cat "$dir/out.txt" "$dir/err.txt")"

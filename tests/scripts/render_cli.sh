@@ -9,7 +9,9 @@ dir=$(mktemp -d)
 
 # One process: frames out of time order, a contact sheet of them (half-size frames four
 # across, each with a label strip below; a --time may go without --out), the last time 54.5.
-"$render" --sheet "$dir/sheet.png" --time 8.5 --out "$dir/b.png" --time 0.1 --out "$dir/a.png" --time 54.5 \
+# What is checked here is the files, so each frame is warmed up as a jump is (two frames, not
+# a hundred): render.hashes and demo.keys check the frames the quarter-pattern warm-up draws.
+"$render" --jump-warm-up --sheet "$dir/sheet.png" --time 8.5 --out "$dir/b.png" --time 0.1 --out "$dir/a.png" --time 54.5 \
   2>"$dir/err.txt" || fail "render: $(cat "$dir/err.txt")"
 for f in a b; do
   # PNG signature, then the IHDR chunk with width and height as big-endian words.
@@ -21,8 +23,8 @@ size=$(od -An -tu1 -j16 -N8 "$dir/sheet.png" | awk '{print $3*256+$4 "x" $7*256+
 [ "$size" = 960x266 ] || fail "sheet is $size"
 
 # At scale 3 the frame, and so the PNG and the sheet's half-size frames, are three times larger
-# (near the start, where the warm-up before the frame is short).
-"$render" --scale 3 --sheet "$dir/sheet3.png" --time 0.1 --out "$dir/c.png" 2>"$dir/err.txt" ||
+# (at the start, where no frame is played before it).
+"$render" --scale 3 --sheet "$dir/sheet3.png" --time 0 --out "$dir/c.png" 2>"$dir/err.txt" ||
   fail "render at scale 3: $(cat "$dir/err.txt")"
 size=$(od -An -tu1 -j16 -N8 "$dir/c.png" | awk '{print $3*256+$4 "x" $7*256+$8}')
 [ "$size" = 1920x1440 ] || fail "c.png at scale 3 is $size"
