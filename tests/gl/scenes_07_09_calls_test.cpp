@@ -1,6 +1,7 @@
 // What scenes 7, 8 and 9 hand to GL, seen through the call recorder with the state in force.
 #include "assets/meshes.h"
 #include "assets/textures.h"
+#include "fx/pixel_shortcuts.h"
 #include "scenes/scenes.h"
 #include "shell/startup.h"
 #include "tests/support/call_recorder.h"
@@ -8,12 +9,18 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <vector>
 
 class calls_07_09 : public frame_test {
 protected:
-    static void SetUpTestSuite() { load_assets(); }
+    // The calls the show makes by default, with the pixel shortcuts on (the greetings' quads
+    // cut to their lit box), also when the environment asks for the plain passes.
+    static void SetUpTestSuite() {
+        unsetenv(plain_passes_variable);
+        load_assets();
+    }
     void SetUp() override {
         frame_test::SetUp();
         calls.clear();
