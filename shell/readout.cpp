@@ -4,6 +4,7 @@
 #include "shell/display.h"
 #include "shell/gl.h"
 #include "shell/keys.h"
+#include "shell/show.h"
 #include "shell/timeline.h"
 #include <cstdio>
 #include <initializer_list>
@@ -43,8 +44,10 @@ void draw_readout() {
     if (show_paused()) restart_frame_rate();  // a held frame is shown only when asked for
     else count_frame();
     if (!shown) return;
-    snprintf(line, sizeof line, "%5.1f fps  %5.1f ms  max %5.1f ms  time %7.3f  scene %2d%s", fps,
-             mean_ms, longest_ms, demo_time, scene_number_at(demo_time), show_paused() ? "  paused" : "");
+    // The frame's size beside the rate: at --scale N the frames are N x N times the pixels.
+    snprintf(line, sizeof line, "%5.1f fps  %5.1f ms  max %5.1f ms  %dx%d  time %7.3f  scene %2d%s", fps,
+             mean_ms, longest_ms, frame_width, frame_height, demo_time, scene_number_at(demo_time),
+             show_paused() ? "  paused" : "");
     int width, height;
     target_window(&width, &height);
     glPushAttrib(all_attrib_bits);
