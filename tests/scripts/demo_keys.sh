@@ -62,7 +62,8 @@ key() {
     kill -0 $pid 2>/dev/null || fail "the demo ended after $*: $(cat out.txt err.txt)"
     sleep 0.1
   done
-  [ "$handled" -ge $# ] || fail "$handled keys of $* were handled"
+  [ "$handled" -ge $# ] || fail "$handled keys of $* were handled; the last frame traced: $(tail -n 1 trace.txt);" \
+    "the pointer (keys go to the window under it): $(xdotool getmouselocation 2>&1); the demo's window: $window"
   line=$(tail -n 1 trace.txt)
   time=$(field time "$line") scene=$(field scene "$line") paused=$(field paused "$line")
 }
