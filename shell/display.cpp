@@ -151,7 +151,8 @@ template <class F> static bool lookup(F &f, const char *name, const char *ext_na
 static bool make_frame_buffer();
 
 // What the GL must hold for the frame at the scale in use: the frame's renderbuffers and
-// viewport, and the largest copy of it into a texture (not a power of two at scale 3). Empty when it holds them, else what is missing.
+// viewport, and the largest copy of it into a texture (not a power of two at scale 3). Empty
+// when it holds them, else what is missing.
 static std::string frame_scale_fault() {
     GLint texture = 0, viewport[2] = {0, 0}, renderbuffer = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);

@@ -48,6 +48,8 @@ wait_size() {
 }
 
 lines() { wc -l <trace.txt; }
+# handled_since LINES: how many keys the frames traced after the first LINES lines handled.
+handled_since() { tail -n +$(( $1 + 1 )) trace.txt | awk '{n += $3} END {print n + 0}'; }
 field() { awk -v k="$1" '{for (i = 1; i < NF; i++) if ($i == k) v = $(i + 1)} END {print v}' <<<"$2"; }
 
 # key KEYS...: sends the keys and waits until frames have been traced after all of them (each
@@ -57,7 +59,7 @@ key() {
   local before handled=0; before=$(lines)
   xdotool key --delay 40 "$@"
   for _ in $(seq 600); do
-    handled=$(tail -n +$(( before + 1 )) trace.txt | awk '{n += $3} END {print n + 0}')
+    handled=$(handled_since "$before")
     [ "$handled" -ge $# ] && break
     kill -0 $pid 2>/dev/null || fail "the demo ended after $*: $(cat out.txt err.txt)"
     sleep 0.1
@@ -200,7 +202,7 @@ t=$time
 before=$(lines)
 xdotool keydown Right
 for _ in $(seq 300); do
-  [ "$(tail -n +$(( before + 1 )) trace.txt | awk '{n += $3} END {print n + 0}')" -ge 2 ] && break
+  [ "$(handled_since "$before")" -ge 2 ] && break
   sleep 0.1
 done
 xdotool keyup Right

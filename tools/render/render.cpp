@@ -10,14 +10,15 @@
 // T is a demo time in patterns, 0 to 54.5. Frames are rendered in increasing time order in
 // one process. Before each one the renderer plays the frames of a 60 fps run over the quarter
 // pattern leading up to it, so that effects that carry state between frames look as they do
-// in a real run. --video renders every 60 fps frame from T0 to T1 (default the whole show)
-// and hands them to ffmpeg with the soundtrack "tarsipel.mp3" (found as the demo finds it), in
-// step with the pictures, reporting progress every second. --hashes renders the same frames and writes one line per frame, its
-// time and a 64-bit FNV-1a hash of its pixels: two builds draw the same show when their lists
-// are the same, which is how a speed-up is checked to leave every byte as it was; with --time
-// instead of a range it hashes just those frames. --sheet lays the frames out at half size on
-// one labelled contact sheet (a --time may then go without --out). --jump-warm-up plays before
-// each frame only what a jump in the running demo plays. Needs an X display for the GL context; never opens a sound device. --help lists it all.
+// in a real run; --jump-warm-up plays only what a jump in the running demo plays. --video
+// renders every 60 fps frame from T0 to T1 (default the whole show) and hands them to ffmpeg
+// with the soundtrack "tarsipel.mp3" (found as the demo finds it), in step with the pictures,
+// reporting progress every second. --hashes renders the same frames and writes one line per
+// frame, its time and a 64-bit FNV-1a hash of its pixels: two builds draw the same show when
+// their lists are the same, which is how a speed-up is checked to leave every byte as it was;
+// with --time instead of a range it hashes just those frames. --sheet lays the frames out at
+// half size on one labelled contact sheet (a --time may then go without --out). Needs an X
+// display for the GL context; never opens a sound device. --help lists it all.
 #include "shell/clock.h"
 #include "shell/command_line.h"
 #include "shell/display.h"
@@ -46,11 +47,17 @@ struct video_request { std::string out; double from = 0, to = show_end; bool has
 
 static const double frame_step = show_frame_step;
 
+// Says that path could not be written, with errno's reason; returns the exit status 1.
+static int cannot_write(const std::string &path) {
+    fprintf(stderr, "demo-render: cannot write %s: %s\n", path.c_str(), strerror(errno));
+    return 1;
+}
+
 // Refuses a path whose folder is missing or read-only before any frame is drawn.
 static bool writable(const std::string &path) {
     std::string dir = path.find('/') == std::string::npos ? "." : path.substr(0, path.rfind('/') + 1);
     if (access(dir.c_str(), W_OK) != 0 || (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0)) {
-        fprintf(stderr, "demo-render: cannot write %s: %s\n", path.c_str(), strerror(errno));
+        cannot_write(path);
         return false;
     }
     return true;
@@ -232,7 +239,7 @@ static void write_hash_line(FILE *out, double time) {
 
 static int render_hashes(const video_request &v) {
     FILE *out = fopen(v.out.c_str(), "w");
-    if (!out) return fprintf(stderr, "demo-render: cannot write %s: %s\n", v.out.c_str(), strerror(errno)), 1;
+    if (!out) return cannot_write(v.out);
     warm_up(v.from);
     int frames = (int)std::floor((v.to - v.from) / frame_step) + 1;
     progress shown = start_progress(frames);
@@ -243,7 +250,7 @@ static int render_hashes(const video_request &v) {
         write_hash_line(out, time);
         report_progress(shown, f + 1, time);
     }
-    if (fclose(out) != 0) return fprintf(stderr, "demo-render: cannot write %s: %s\n", v.out.c_str(), strerror(errno)), 1;
+    if (fclose(out) != 0) return cannot_write(v.out);
     return 0;
 }
 
@@ -316,7 +323,7 @@ int main(int argc, char **argv) {
     if (!o.video.out.empty()) {
         if (o.frames.empty()) return render_video(o.video);
         hashes = fopen(o.video.out.c_str(), "w");
-        if (!hashes) return fprintf(stderr, "demo-render: cannot write %s: %s\n", o.video.out.c_str(), strerror(errno)), 1;
+        if (!hashes) return cannot_write(o.video.out);
     }
 
     int count = (int)o.frames.size(), rows = (count + sheet_columns - 1) / sheet_columns;
@@ -330,20 +337,14 @@ int main(int argc, char **argv) {
         read_frame(rgb_frame.data());
         if (hashes) write_hash_line(hashes, r.time);
         if (!o.sheet.empty()) add_to_sheet(sheet, labels, i, r.time);
-        if (!r.out.empty() && !write_png(r.out.c_str(), rgb_frame.data(), frame_width, frame_height)) {
-            fprintf(stderr, "demo-render: cannot write %s: %s\n", r.out.c_str(), strerror(errno));
-            return 1;
-        }
+        if (!r.out.empty() && !write_png(r.out.c_str(), rgb_frame.data(), frame_width, frame_height))
+            return cannot_write(r.out);
         fprintf(stderr, "demo-render: %d/%d time %.4f%s%s\n", i + 1, count, r.time,
                 r.out.empty() ? "" : " -> ", r.out.c_str());
     }
-    if (hashes && fclose(hashes) != 0)
-        return fprintf(stderr, "demo-render: cannot write %s: %s\n", o.video.out.c_str(), strerror(errno)), 1;
+    if (hashes && fclose(hashes) != 0) return cannot_write(o.video.out);
     if (o.sheet.empty()) return 0;
     add_mask(sheet, labels, {0.9f, 0.9f, 0.9f});
-    if (!write_png(o.sheet.c_str(), to_bytes(sheet).data(), sheet.width, sheet.height)) {
-        fprintf(stderr, "demo-render: cannot write %s: %s\n", o.sheet.c_str(), strerror(errno));
-        return 1;
-    }
+    if (!write_png(o.sheet.c_str(), to_bytes(sheet).data(), sheet.width, sheet.height)) return cannot_write(o.sheet);
     return 0;
 }
