@@ -2,7 +2,6 @@
 // random directions.
 #include "assets/meshes.h"
 #include "assets/random.h"
-#include "fx/gl_setup.h"
 
 const GLuint mesh_01 = mesh_layouts[0].list, mesh_02 = mesh_layouts[1].list,
              mesh_03 = mesh_layouts[2].list, mesh_04 = mesh_layouts[3].list,

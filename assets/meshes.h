@@ -3,7 +3,7 @@
 #pragma once
 #include "assets/mesh_layout.h"
 #include "assets/vec.h"
-#include "shell/gl.h"
+#include "platform/gl.h"
 
 // Display-list numbers (from mesh_layouts); each list draws its mesh at scale 0.02 and leaves
 // the matrix unchanged.

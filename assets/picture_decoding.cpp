@@ -1,6 +1,6 @@
 #include "assets/picture_decoding.h"
 #include "assets/textures.h"
-#include "shell/run_files.h"
+#include "platform/run_files.h"
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>

@@ -4,8 +4,8 @@
 #include "assets/clamp.h"
 #include "assets/picture_decoding.h"
 #include "assets/random.h"
-#include "shell/regular_file.h"
-#include "shell/run_files.h"
+#include "platform/regular_file.h"
+#include "platform/run_files.h"
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>

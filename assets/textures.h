@@ -2,7 +2,7 @@
 // start-up and bound by the scenes and effects through these globals.
 #pragma once
 #include "assets/picture_layout.h"
-#include "shell/gl.h"
+#include "platform/gl.h"
 #include <cstdio>
 
 extern GLuint tex_redenvi, tex_red2envi, tex_red3envi, tex_red4envi, tex_red5envi, tex_red6envi;

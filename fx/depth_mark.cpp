@@ -1,5 +1,5 @@
 #include "fx/depth_mark.h"
-#include "shell/gl.h"
+#include "platform/gl.h"
 
 void begin_depth_mark() {
     glPushAttrib(GL_DEPTH_BUFFER_BIT | GL_VIEWPORT_BIT);  // func, writes, range

@@ -1,5 +1,5 @@
 #include "fx/gl_setup.h"
-#include "shell/gl.h"
+#include "platform/gl.h"
 
 void load_perspective(double fovy, double z_near, double z_far) {
     glMatrixMode(GL_PROJECTION);

@@ -1,11 +1,9 @@
 // Named GL set-ups that the scenes and the effects share: the camera loaders, the screen
 // ortho, the additive screen state, the states of the sphere-mapped mesh passes, sphere
 // mapping and the full-screen quad. Each says which matrix mode and state it leaves behind;
-// nothing here saves or restores attributes.
+// nothing here saves or restores attributes (all_attrib_bits, which saves them all, is in
+// platform/gl.h).
 #pragma once
-
-// glPushAttrib mask that saves every attribute group.
-enum : unsigned { all_attrib_bits = 0xFFFFF };
 
 // Projection: identity then gluPerspective(fovy, 1.2, z_near, z_far); model-view: identity.
 // The mode ends as model-view; the texture matrix is left alone.

@@ -5,7 +5,7 @@
 #include "fx/gl_setup.h"
 #include "fx/glow_tiles.h"
 #include "fx/pixel_shortcuts.h"
-#include "shell/gl.h"
+#include "platform/gl.h"
 
 // Where each reduction lives in glow_texture, in texture coordinates (y up).
 struct glow_level { float s0, t0, s1, t1; };

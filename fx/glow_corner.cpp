@@ -1,8 +1,8 @@
 #include "fx/glow_corner.h"
 #include "fx/gl_setup.h"
 #include "fx/glow.h"
-#include "shell/gl.h"
-#include "shell/show.h"
+#include "platform/gl.h"
+#include "platform/measures.h"
 
 void begin_glow_corner() { glViewport(0, 0, glow_capture_size, glow_capture_size); }
 

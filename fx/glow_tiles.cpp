@@ -1,8 +1,8 @@
 #include "fx/glow_tiles.h"
 #include "assets/textures.h"
 #include "fx/glow.h"
-#include "shell/gl.h"
-#include "shell/show.h"
+#include "platform/gl.h"
+#include "platform/measures.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>

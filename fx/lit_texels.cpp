@@ -5,7 +5,7 @@
 // where it is not.
 #include "fx/lit_texels.h"
 #include "assets/textures.h"
-#include "shell/gl.h"
+#include "platform/gl.h"
 #include <algorithm>
 #include <cmath>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "fx/gl_setup.h"
 #include "assets/random.h"
 #include "assets/textures.h"
-#include "shell/gl.h"
+#include "platform/gl.h"
 #include <cmath>
 
 void fade_black(float a) {

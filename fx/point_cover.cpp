@@ -4,7 +4,7 @@
 // far more than the rasteriser's rounding of the projected centre.
 #include "fx/point_cover.h"
 #include "fx/gl_setup.h"
-#include "shell/gl.h"
+#include "platform/gl.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>

@@ -6,8 +6,8 @@
 #include "assets/textures.h"
 #include "fx/gl_setup.h"
 #include "fx/overlays.h"
-#include "shell/gl.h"
-#include "shell/show.h"
+#include "platform/gl.h"
+#include "platform/measures.h"
 #include <cmath>
 
 uint16_t plasma_field[256 * 256];

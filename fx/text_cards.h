@@ -7,7 +7,7 @@
 // model-view identity, and the projection given with each. No random draws, no texture
 // parameters changed.
 #pragma once
-#include "shell/gl.h"
+#include "platform/gl.h"
 
 // The atlas cell of index 0..31: picture 0 ("data/alkutxt.jpg") for 0..15, 1 otherwise;
 // s from s0 to s0 + 0.5 and t from t0 to t0 + 0.125 (t = 0 is the top of the picture).

@@ -3,8 +3,8 @@
 #include "fx/warp.h"
 #include "assets/textures.h"
 #include "fx/gl_setup.h"
-#include "shell/display.h"
-#include "shell/show.h"
+#include "platform/display.h"
+#include "platform/measures.h"
 #include <cmath>
 
 float warp_grid[warp_rows * warp_columns][2];

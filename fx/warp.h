@@ -4,7 +4,7 @@
 // The three drawing calls save and restore every attribute (except where said) and leave the
 // matrices they load; they set no texture parameters and draw no random numbers.
 #pragma once
-#include "shell/gl.h"
+#include "platform/gl.h"
 
 enum { warp_rows = 21, warp_columns = 41 };
 

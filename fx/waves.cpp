@@ -2,7 +2,7 @@
 // timings they shape; the primitives are immediate mode, recomputed on every call.
 #include "fx/waves.h"
 #include "assets/vec.h"
-#include "shell/gl.h"
+#include "platform/gl.h"
 #include <cfloat>
 #include <cmath>
 

@@ -13,7 +13,7 @@
 #include "fx/text_cards.h"
 #include "fx/waves.h"
 #include "scenes/scenes.h"
-#include "shell/gl.h"
+#include "platform/gl.h"
 #include <cmath>
 
 // How a title line moves inside its window; u = t - c.

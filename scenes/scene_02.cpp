@@ -12,8 +12,8 @@
 #include "fx/text_cards.h"
 #include "fx/waves.h"
 #include "scenes/scenes.h"
-#include "shell/gl.h"
-#include "shell/show.h"
+#include "platform/gl.h"
+#include "platform/measures.h"
 #include <cmath>
 
 static bool on_boundary(int k) { return k == 0 || k == 5; }

@@ -17,8 +17,8 @@
 #include "fx/pixel_shortcuts.h"
 #include "fx/waves.h"
 #include "scenes/scenes.h"
-#include "shell/gl.h"
-#include "shell/show.h"
+#include "platform/gl.h"
+#include "platform/measures.h"
 #include <cfloat>
 #include <cmath>
 

@@ -11,8 +11,8 @@
 #include "fx/overlays.h"
 #include "fx/waves.h"
 #include "scenes/scenes.h"
-#include "shell/gl.h"
-#include "shell/show.h"
+#include "platform/gl.h"
+#include "platform/measures.h"
 #include <cmath>
 
 // One box per vertex of mesh_06, standing out along its normal (the stored normals point

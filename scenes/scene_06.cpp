@@ -13,8 +13,8 @@
 #include "fx/overlays.h"
 #include "fx/waves.h"
 #include "scenes/scenes.h"
-#include "shell/gl.h"
-#include "shell/show.h"
+#include "platform/gl.h"
+#include "platform/measures.h"
 #include <cmath>
 
 struct camera { double fovy, ex, ey, ez; float lx, ly, lz; };

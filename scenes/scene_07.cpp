@@ -13,7 +13,7 @@
 #include "fx/warp.h"
 #include "fx/waves.h"
 #include "scenes/scenes.h"
-#include "shell/gl.h"
+#include "platform/gl.h"
 #include <cmath>
 
 struct twin_camera {

@@ -12,8 +12,8 @@
 #include "fx/overlays.h"
 #include "fx/pixel_shortcuts.h"
 #include "scenes/scenes.h"
-#include "shell/gl.h"
-#include "shell/show.h"
+#include "platform/gl.h"
+#include "platform/measures.h"
 #include <cmath>
 
 // Greetings: line index shows while lo <= t < hi, its own time running from lo.

@@ -11,7 +11,7 @@
 #include "fx/glow_corner.h"
 #include "fx/overlays.h"
 #include "scenes/scenes.h"
-#include "shell/gl.h"
+#include "platform/gl.h"
 #include <cmath>
 
 // The fixed camera, the tumble and the mesh; both passes draw it the same way. At t = 0 the

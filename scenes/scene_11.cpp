@@ -11,8 +11,8 @@
 #include "fx/glow_corner.h"
 #include "fx/warp.h"
 #include "scenes/scenes.h"
-#include "shell/gl.h"
-#include "shell/show.h"
+#include "platform/gl.h"
+#include "platform/measures.h"
 #include <cmath>
 
 // One strip over the left quarter, the picture's first coordinate a0..a1 down the screen and

@@ -11,8 +11,8 @@
 #include "fx/glow_corner.h"
 #include "fx/waves.h"
 #include "scenes/scenes.h"
-#include "shell/gl.h"
-#include "shell/show.h"
+#include "platform/gl.h"
+#include "platform/measures.h"
 #include <cmath>
 
 enum { tube_rings = 32, tube_steps = 32 };

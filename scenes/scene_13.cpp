@@ -14,7 +14,7 @@
 #include "fx/warp.h"
 #include "fx/waves.h"
 #include "scenes/scenes.h"
-#include "shell/gl.h"
+#include "platform/gl.h"
 #include <cmath>
 
 // Frames n - 8 to n + 7 around the position p = 16 t (f its fraction), frame i at depth i

@@ -11,7 +11,7 @@
 #include "fx/overlays.h"
 #include "fx/waves.h"
 #include "scenes/scenes.h"
-#include "shell/gl.h"
+#include "platform/gl.h"
 #include <cmath>
 
 // One thin triangle per vertex of mesh_08, pointing along its normal and spinning about it,

@@ -14,8 +14,8 @@
 #include "fx/overlays.h"
 #include "fx/waves.h"
 #include "scenes/scenes.h"
-#include "shell/gl.h"
-#include "shell/show.h"
+#include "platform/gl.h"
+#include "platform/measures.h"
 #include <cmath>
 
 // The swarm in the current modelview, which it leaves as it found it. The target g is in the

@@ -13,7 +13,7 @@
 #include "fx/glow_corner.h"
 #include "fx/overlays.h"
 #include "scenes/scenes.h"
-#include "shell/gl.h"
+#include "platform/gl.h"
 #include <cmath>
 
 // The fixed eye aiming at height c, then the spin shared by meshes and enclosure.

@@ -15,7 +15,7 @@
 #include "fx/point_cover.h"
 #include "fx/text_cards.h"
 #include "scenes/scenes.h"
-#include "shell/gl.h"
+#include "platform/gl.h"
 #include <algorithm>
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // libFuzzer target: a music file opened through the audio layer, as init_music opens the
 // soundtrack, then a few device buffers decoded from it (SDL's dummy driver, the device kept
 // paused so the harness mixes the buffers itself).
-#include "shell/audio.h"
+#include "platform/audio.h"
 #include "tests/fuzz/input_file.h"
 #include <cstdlib>
 

@@ -3,8 +3,8 @@
 // shared textures, and the warp grid's edges, are in place before the warm-up frames.
 #include "assets/textures.h"
 #include "fx/warp.h"
-#include "shell/startup.h"
-#include "shell/warm_up.h"
+#include "show/start.h"
+#include "show/warm_up.h"
 #include "tests/support/gl_test.h"
 #include <array>
 #include <cmath>

@@ -1,9 +1,10 @@
 // The display callback's end test: the music is tested first, then the time. Each ending case
 // runs in a child process (a death test), with the music playing on SDL's dummy driver.
-#include "shell/audio.h"
-#include "shell/clock.h"
-#include "shell/music.h"
-#include "shell/timeline.h"
+#include "platform/audio.h"
+#include "player/clock.h"
+#include "player/music.h"
+#include "player/frame.h"
+#include "player/running_show.h"
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
@@ -31,7 +32,7 @@ static void set_demo_time(double patterns) {
 TEST_F(display_callback, draws_while_the_music_plays_and_time_is_left) {
     set_demo_time(54.4);
     on_display();  // returns: a frame was drawn
-    EXPECT_NEAR(demo_time, 54.4f, 0.001f);
+    EXPECT_NEAR(show.demo_time, 54.4f, 0.001f);
 }
 
 TEST_F(display_callback, ends_past_the_last_pattern) {

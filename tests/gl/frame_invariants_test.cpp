@@ -6,7 +6,7 @@
 //
 // A scene joins with one row of frame_times.
 #include "scenes/scenes.h"
-#include "shell/startup.h"
+#include "show/start.h"
 #include "tests/support/gl_test.h"
 #include <GL/glext.h>
 #include <cstdio>

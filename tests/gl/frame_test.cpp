@@ -1,7 +1,8 @@
 // The 640 x 480 frame, its scaling into the window, and the frame function's error report.
-#include "shell/display.h"
-#include "shell/gl.h"
-#include "shell/timeline.h"
+#include "platform/display.h"
+#include "platform/gl.h"
+#include "show/start.h"
+#include "show/timeline.h"
 #include <GL/glext.h>
 #include <gtest/gtest.h>
 #include <string>

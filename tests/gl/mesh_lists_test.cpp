@@ -1,8 +1,8 @@
 // The mesh display lists and the random direction table, built as start-up builds them.
 #include "assets/meshes.h"
 #include "assets/random.h"
-#include "shell/display.h"
-#include "shell/gl.h"
+#include "platform/display.h"
+#include "platform/gl.h"
 #include <cmath>
 #include <gtest/gtest.h>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "assets/random.h"
 #include "fx/glow_tiles.h"
 #include "fx/pixel_shortcuts.h"
-#include "shell/startup.h"
+#include "show/start.h"
 #include "tests/support/gl_test.h"
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "assets/random.h"
 #include "assets/textures.h"
 #include "scenes/scenes.h"
-#include "shell/startup.h"
+#include "show/start.h"
 #include "tests/support/gl_test.h"
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "assets/meshes.h"
 #include "assets/textures.h"
 #include "scenes/scenes.h"
-#include "shell/startup.h"
+#include "show/start.h"
 #include "tests/support/call_recorder.h"
 #include "tests/support/gl_test.h"
 #include <array>

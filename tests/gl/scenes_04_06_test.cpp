@@ -1,7 +1,7 @@
 // Scenes 4 to 6 (demo time 11.5 to 18), drawn through the real frame function.
 #include "assets/textures.h"
 #include "scenes/scenes.h"
-#include "shell/startup.h"
+#include "show/start.h"
 #include "tests/support/call_recorder.h"
 #include "tests/support/gl_test.h"
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "assets/textures.h"
 #include "fx/overlays.h"
 #include "scenes/scenes.h"
-#include "shell/startup.h"
+#include "show/start.h"
 #include "tests/support/gl_test.h"
 #include <algorithm>
 #include <cmath>

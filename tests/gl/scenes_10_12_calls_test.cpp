@@ -4,7 +4,7 @@
 #include "assets/textures.h"
 #include "fx/waves.h"
 #include "scenes/scenes.h"
-#include "shell/startup.h"
+#include "show/start.h"
 #include "tests/support/call_recorder.h"
 #include "tests/support/gl_test.h"
 #include <array>

@@ -3,7 +3,7 @@
 // flight out of view.
 #include "assets/textures.h"
 #include "scenes/scenes.h"
-#include "shell/startup.h"
+#include "show/start.h"
 #include "tests/support/gl_test.h"
 #include <algorithm>
 #include <gtest/gtest.h>

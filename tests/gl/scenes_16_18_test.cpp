@@ -2,7 +2,7 @@
 // what a viewer sees at the cuts, the closing lines, and the last black frames.
 #include "assets/textures.h"
 #include "scenes/scenes.h"
-#include "shell/startup.h"
+#include "show/start.h"
 #include "tests/support/gl_test.h"
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -2,12 +2,15 @@
 // callback, with the music on SDL's dummy driver: the first frame's time, the music's position
 // against the clock, and the first picture.
 #include "scenes/scenes.h"
-#include "shell/audio.h"
-#include "shell/clock.h"
-#include "shell/music.h"
-#include "shell/options.h"
-#include "shell/startup.h"
-#include "shell/warm_up.h"
+#include "platform/audio.h"
+#include "player/clock.h"
+#include "player/music.h"
+#include "player/frame.h"
+#include "player/options.h"
+#include "player/player.h"
+#include "player/running_show.h"
+#include "show/start.h"
+#include "show/warm_up.h"
 #include "tests/support/gl_test.h"
 #include <algorithm>
 #include <cstdlib>
@@ -35,17 +38,17 @@ TEST_F(show_start, first_frame_at_40_with_the_music_in_step) {
     start_show(options);
     double lead = music_lead();  // as the first frame starts
     on_display();
-    EXPECT_GE(demo_time, 40.0f);
-    EXPECT_LT(demo_time, 40 + show_frame_step);
+    EXPECT_GE(show.demo_time, 40.0f);
+    EXPECT_LT(show.demo_time, 40 + show_frame_step);
     scene_call calls[2];
-    ASSERT_EQ(timeline_lookup(demo_time, calls), 1);
+    ASSERT_EQ(timeline_lookup(show.demo_time, calls), 1);
     EXPECT_EQ(calls[0].entry, scene_13);
     EXPECT_NEAR(lead, 0, audio_buffer_samples);
 
     // The next second of frames, for the record: how far the music runs from the clock.
     double low = lead, high = lead, sum = lead;
     int frames = 1;
-    for (float end = demo_time + 139.0f / 960.0f; demo_time < end; frames++) {
+    for (float end = show.demo_time + 139.0f / 960.0f; show.demo_time < end; frames++) {
         on_display();
         double d = music_lead();
         low = std::min(low, d), high = std::max(high, d), sum += d;
@@ -63,7 +66,7 @@ TEST_F(show_start, first_frame_at_16_5_is_the_warmed_frame) {
     on_display();
     image first(frame_width * frame_height * 3);
     read_frame(first.data());
-    float time = demo_time;
+    float time = show.demo_time;
     EXPECT_GT(mean_brightness(first), 10.0);
 
     // The frame the offline renderer draws for the same time, from its warm-up.

@@ -2,8 +2,8 @@
 // picture, what each texture object holds and how it is sampled, and the noise image.
 #include "assets/random.h"
 #include "assets/textures.h"
-#include "shell/display.h"
-#include "shell/gl.h"
+#include "platform/display.h"
+#include "platform/gl.h"
 #include "tests/support/jpeg_fixture.h"
 #include <cstdlib>
 #include <cstring>

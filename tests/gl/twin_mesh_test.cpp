@@ -9,7 +9,7 @@
 // the glow out, which is strong enough to whiten a pixel whichever copy is in front there;
 // flash and text are the same in both.
 #include "assets/meshes.h"
-#include "shell/startup.h"
+#include "show/start.h"
 #include "tests/support/call_recorder.h"
 #include "tests/support/gl_test.h"
 #include <cstdio>

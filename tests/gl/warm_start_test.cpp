@@ -2,8 +2,9 @@
 // a later frame can see, so the show's frames come out as without it.
 #include "assets/random.h"
 #include "fx/gl_setup.h"
-#include "shell/startup.h"
-#include "shell/warm_up.h"
+#include "player/running_show.h"
+#include "show/start.h"
+#include "show/warm_up.h"
 #include "tests/support/gl_test.h"
 #include <cstring>
 
@@ -20,7 +21,7 @@ struct visible_state {
 
 static visible_state read_state() {
     visible_state s;
-    s.lcg = lcg_state, s.noise = noise_state, s.time = demo_time;
+    s.lcg = lcg_state, s.noise = noise_state, s.time = show.demo_time;
     s.scratch.assign(rgb_scratch, rgb_scratch + sizeof rgb_scratch);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &s.binding);
     glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &s.env_mode);
@@ -39,7 +40,7 @@ static visible_state read_state() {
 
 TEST(warm_show_start, puts_back_everything_a_later_frame_can_see) {
     load_assets();
-    demo_time = 3.25f;
+    show.demo_time = 3.25f;
     lcg_random(), noise_random();  // mid-sequence, so that a reset to the seeds would show
     paint_frame(90);
     visible_state before = read_state();

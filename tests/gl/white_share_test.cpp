@@ -18,8 +18,8 @@
 // scene 18's shell of lit vertices, once it sweeps out past the mesh's middle (from local
 // time 0.9), more than 8 % of about half of those (up to 15 %). Scene 15's rows are times
 // when its rays are faint (2 to 5 % on their own), scene 18's come before the sweep.
-#include "shell/startup.h"
-#include "shell/warm_up.h"
+#include "show/start.h"
+#include "show/warm_up.h"
 #include "tests/support/gl_test.h"
 #include <cstdio>
 #include <gtest/gtest.h>

@@ -8,11 +8,11 @@
 // Run as "frame_scale_test --draw N FILE T..." it draws the times at scale N and writes the
 // frames, one after another, to FILE; "frame_scale_test --report T..." prints the figures
 // for scales 2 and 3 against scale 1 at the times given.
-#include "shell/display.h"
-#include "shell/gl.h"
-#include "shell/startup.h"
-#include "shell/timeline.h"
-#include "shell/warm_up.h"
+#include "platform/display.h"
+#include "platform/gl.h"
+#include "show/start.h"
+#include "show/timeline.h"
+#include "show/warm_up.h"
 #include "tests/support/xvfb.h"
 #include <cmath>
 #include <cstdio>
@@ -136,6 +136,7 @@ static int draw_times(int n, const char *file, int count, char **times) {
     char name[] = "frame-scale-test";
     char *argv[] = {name, nullptr};
     open_render_window(&glut_argc, argv, name, frame_width, frame_height);
+    on_reshape(frame_width, frame_height);
     load_assets();
     FILE *out = fopen(file, "wb");
     if (!out) return 1;
@@ -160,6 +161,7 @@ static int report(int count, char **times) {
     char name[] = "frame-scale-test";
     char *argv[] = {name, nullptr};
     open_render_window(&glut_argc, argv, name);
+    on_reshape(base_frame_width, base_frame_height);
     load_assets();
     printf("scene  time  mean_2  off_2  mean_3  off_3\n");
     for (size_t i = 0; i < list.size(); i++) {
@@ -182,5 +184,6 @@ int main(int argc, char **argv) {
     if (argc >= 2 && strcmp(argv[1], "--report") == 0) return report(argc - 2, argv + 2);
     int glut_argc = 1;
     open_render_window(&glut_argc, argv, "frame-scale-test");
+    on_reshape(base_frame_width, base_frame_height);
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,7 @@
 // main() of the GL test programs: a private Xvfb, then the render window with the demo's
 // display mode and 640 x 480 frame, then the tests. Working directory: the build folder.
-#include "shell/display.h"
+#include "platform/display.h"
+#include "show/start.h"
 #include "tests/support/xvfb.h"
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -13,5 +14,6 @@ int main(int argc, char **argv) {
     }
     int glut_argc = 1;
     open_render_window(&glut_argc, argv, "gl-test");
+    on_reshape(base_frame_width, base_frame_height);  // the show's start-up projection
     return RUN_ALL_TESTS();
 }

@@ -4,9 +4,9 @@
 #pragma once
 #include "assets/textures.h"
 #include "fx/gl_setup.h"
-#include "shell/display.h"
-#include "shell/gl.h"
-#include "shell/timeline.h"
+#include "platform/display.h"
+#include "platform/gl.h"
+#include "show/timeline.h"
 #include <array>
 #include <cmath>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "shell/audio.h"
+#include "platform/audio.h"
 #include "tools/make_music/score.h"
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,7 @@
 // The pause's heap reserve: after it, the show's allocations take pages already faulted in.
 // Counted in page faults, not time. The sanitizers bring their own allocator, so the test is
 // for glibc's only.
-#include "shell/startup.h"
+#include "platform/heap.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <sys/resource.h>

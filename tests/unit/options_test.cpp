@@ -1,4 +1,4 @@
-#include "shell/options.h"
+#include "player/options.h"
 #include <gtest/gtest.h>
 #include <vector>
 

@@ -3,9 +3,9 @@
 // as the frame loop reads it, is set against it. The disk driver waits a buffer's length after
 // each write and runs slower than real time (on a loaded machine by seconds a minute): a clock
 // that followed the counter alone would leave the sound behind.
-#include "shell/audio.h"
-#include "shell/clock.h"
-#include "shell/music.h"
+#include "platform/audio.h"
+#include "player/clock.h"
+#include "player/music.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

@@ -1,5 +1,5 @@
 #include "scenes/scenes.h"
-#include "shell/timeline.h"
+#include "show/timeline.h"
 #include <gtest/gtest.h>
 
 struct timeline_case { float time; int count; scene_entry first; float first_t; scene_entry second; float second_t; };

@@ -2,8 +2,8 @@
 // window and 640 x 480 frame and loads the assets, so GL cases measure the real drawing
 // (each iteration ends with glFinish, so the GPU's work is counted, in real time).
 #include "tools/bench/bench.h"
-#include "shell/display.h"
-#include "shell/startup.h"
+#include "platform/display.h"
+#include "show/start.h"
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +14,7 @@ int main(int argc, char **argv) {
     if (with_gl) {
         int glut_argc = 1;
         open_render_window(&glut_argc, argv, "demo-bench");
+        on_reshape(base_frame_width, base_frame_height);  // the show's start-up projection
         load_assets();
     } else {
         fprintf(stderr, "demo-bench: no DISPLAY, GL cases skipped (try xvfb-run -a)\n");

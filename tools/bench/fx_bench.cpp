@@ -7,7 +7,7 @@
 #include "fx/gl_setup.h"
 #include "fx/procedural.h"
 #include "scenes/scenes.h"
-#include "shell/gl.h"
+#include "platform/gl.h"
 #include <benchmark/benchmark.h>
 #include <vector>
 

@@ -4,7 +4,7 @@
 #include "tools/bench/bench.h"
 #include "assets/textures.h"
 #include "fx/gl_setup.h"
-#include "shell/gl.h"
+#include "platform/gl.h"
 #include <benchmark/benchmark.h>
 
 // Private to their scenes; not in any header.

@@ -8,8 +8,8 @@
 // display (xvfb-run works).
 #include "assets/meshes.h"
 #include "fx/gl_setup.h"
-#include "shell/display.h"
-#include "shell/gl.h"
+#include "platform/display.h"
+#include "platform/gl.h"
 #include "tools/support/png_out.h"
 #include <cmath>
 #include <cstdio>

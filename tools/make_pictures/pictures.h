@@ -1,7 +1,7 @@
 // The 28 pictures of data/, each a pure function that draws it.
 #pragma once
 #include "assets/picture_layout.h"
-#include "shell/show.h"
+#include "platform/measures.h"
 #include "tools/make_pictures/picture_kit.h"
 
 // Environment maps and tiling surfaces (env_pictures.cpp).

@@ -19,14 +19,14 @@
 // with --time instead of a range it hashes just those frames. --sheet lays the frames out at
 // half size on one labelled contact sheet (a --time may then go without --out). Needs an X
 // display for the GL context; never opens a sound device. --help lists it all.
-#include "shell/clock.h"
-#include "shell/command_line.h"
-#include "shell/display.h"
-#include "shell/music.h"
-#include "shell/startup.h"
-#include "shell/gl.h"
-#include "shell/timeline.h"
-#include "shell/warm_up.h"
+#include "platform/command_line.h"
+#include "platform/counter.h"
+#include "platform/display.h"
+#include "platform/gl.h"
+#include "platform/run_files.h"
+#include "show/start.h"
+#include "show/timeline.h"
+#include "show/warm_up.h"
 #include "tools/make_pictures/picture_kit.h"
 #include "tools/support/png_out.h"
 #include <algorithm>
@@ -168,11 +168,6 @@ static std::string check_options(const options &o) {
     return "";
 }
 
-static void render(double time) {
-    demo_time = (float)time;
-    draw_frame_saved(demo_time);
-}
-
 // The frame read back, frame_width x frame_height RGB, sized once the scale is known.
 static std::vector<unsigned char> rgb_frame;
 
@@ -183,13 +178,14 @@ static FILE *start_encoder(const video_request &v, pid_t *pid) {
     if (pipe(fds) != 0) return nullptr;
     std::string size = std::to_string(frame_width) + "x" + std::to_string(frame_height);
     std::string offset = std::to_string(v.from * pattern_seconds);
-    bool music = access(music_file_name, R_OK) == 0;
+    std::string music_file = run_file(soundtrack_file);
+    bool music = access(music_file.c_str(), R_OK) == 0;
     std::vector<std::string> args = {"ffmpeg", "-loglevel", "error", "-y", "-f", "rawvideo",
                                      "-pix_fmt", "rgb24", "-s", size, "-r", "60", "-i", "-"};
-    if (music) args.insert(args.end(), {"-ss", offset, "-i", music_file_name, "-map", "0:v", "-map", "1:a",
+    if (music) args.insert(args.end(), {"-ss", offset, "-i", music_file, "-map", "0:v", "-map", "1:a",
                                         "-c:a", "aac", "-b:a", "192k", "-shortest"});
     args.insert(args.end(), {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-crf", "18", "--", v.out});
-    if (!music) fprintf(stderr, "demo-render: no %s: the video has no sound\n", music_file_name);
+    if (!music) fprintf(stderr, "demo-render: no %s: the video has no sound\n", music_file.c_str());
     std::vector<char *> argv;
     for (std::string &a : args) argv.push_back(&a[0]);
     argv.push_back(nullptr);
@@ -245,7 +241,7 @@ static int render_hashes(const video_request &v) {
     progress shown = start_progress(frames);
     for (int f = 0; f < frames; f++) {
         double time = v.from + f * frame_step;
-        render(time);
+        draw_frame_saved((float)time);
         read_frame(rgb_frame.data());
         write_hash_line(out, time);
         report_progress(shown, f + 1, time);
@@ -268,7 +264,7 @@ static int render_video(const video_request &v) {
     progress shown = start_progress(frames);
     bool ok = true;
     for (int f = 0; f < frames && ok; f++) {
-        render(v.from + f * frame_step);
+        draw_frame_saved((float)(v.from + f * frame_step));
         read_frame(rgb_frame.data());
         ok = fwrite(rgb_frame.data(), rgb_frame.size(), 1, pipe) == 1;
         report_progress(shown, f + 1, v.from + f * frame_step);
@@ -333,7 +329,7 @@ int main(int argc, char **argv) {
     for (int i = 0; i < count; i++) {
         const request &r = o.frames[i];
         warm_up(r.time);
-        render(r.time);
+        draw_frame_saved((float)r.time);
         read_frame(rgb_frame.data());
         if (hashes) write_hash_line(hashes, r.time);
         if (!o.sheet.empty()) add_to_sheet(sheet, labels, i, r.time);

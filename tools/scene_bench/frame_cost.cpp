@@ -1,11 +1,11 @@
 #include "tools/scene_bench/frame_cost.h"
 #include "assets/textures.h"
 #include "fx/gl_setup.h"
-#include "shell/clock.h"
-#include "shell/display.h"
-#include "shell/gl.h"
-#include "shell/run_files.h"
-#include "shell/timeline.h"
+#include "platform/counter.h"
+#include "platform/display.h"
+#include "platform/gl.h"
+#include "platform/run_files.h"
+#include "show/timeline.h"
 #include <GL/glext.h>
 #include <cstdlib>
 #include <ctime>

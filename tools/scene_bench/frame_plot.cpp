@@ -1,5 +1,5 @@
 #include "tools/scene_bench/frame_plot.h"
-#include "shell/show.h"
+#include "platform/measures.h"
 #include "tools/make_pictures/picture_kit.h"
 #include "tools/support/png_out.h"
 #include <algorithm>

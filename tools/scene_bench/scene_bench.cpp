@@ -9,12 +9,13 @@
 // reported with its time and scene, and the run then ends with status 1, so a run over the
 // whole show is also a check that no frame errs.
 #include "scenes/scenes.h"
-#include "shell/clock.h"
-#include "shell/command_line.h"
-#include "shell/display.h"
-#include "shell/startup.h"
-#include "shell/timeline.h"
-#include "shell/warm_up.h"
+#include "platform/counter.h"
+#include "platform/command_line.h"
+#include "platform/display.h"
+#include "platform/heap.h"
+#include "show/start.h"
+#include "show/timeline.h"
+#include "show/warm_up.h"
 #include "tools/scene_bench/frame_cost.h"
 #include "tools/scene_bench/frame_plot.h"
 #include <algorithm>

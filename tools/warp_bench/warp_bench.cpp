@@ -3,8 +3,8 @@
 #include "assets/textures.h"
 #include "fx/gl_setup.h"
 #include "fx/warp.h"
-#include "shell/display.h"
-#include "shell/gl.h"
+#include "platform/display.h"
+#include "platform/gl.h"
 #include <benchmark/benchmark.h>
 #include <vector>
 

@@ -1,0 +1,39 @@
+// The demo clock: pattern time (16 beats at 139 BPM). Without sound it is a monotonic counter
+// started with the show; with sound it follows the music the device is playing, so picture and
+// sound stay together when the device runs slow or the process stalls.
+#pragma once
+#include "platform/counter.h"
+#include <cstdint>
+
+extern int64_t clock_start;  // read_counter() at demo time 0
+
+// Seconds of the show being heard at now (CLOCK_MONOTONIC, ns), or below 0 when there is no
+// telling yet. Null: the counter alone drives the clock.
+extern double (*clock_sound)(int64_t now);
+// How far the picture may be from the sound, in seconds: one device buffer.
+extern double clock_sound_tolerance;
+
+void start_clock();
+// start_clock for a show that starts part-way: the clock reads time (patterns) at once.
+void start_clock_at(double time);
+// Patterns since start_clock: from the counter, or the sound followed as below.
+float clock_demo_time();
+
+// Following a sound position that moves in steps (the device reports at each buffer, late
+// when it is busy) with an even picture: a position that runs at the sound's own pace against
+// the counter, both eased toward the sound every frame, so jitter is smoothed over
+// `sound_smoothing` seconds. The result is never more than the tolerance from the sound and
+// never goes back: after a stall or a jump it is at the sound at the next frame, and when the
+// sound goes back (it never does within a show) the picture waits for it. The picture moves to
+// the sound; the sound is never touched.
+struct sound_follower {
+    bool started = false;
+    double position = 0; // seconds of sound the picture is at
+    double rate = 1;     // seconds of sound per second of the counter
+    double counter = 0;  // the counter's time at the last frame
+    double shown = 0;    // the last time handed out: nothing earlier is handed out again
+};
+constexpr double sound_smoothing = 0.25;
+// counter: seconds on the counter; sound: seconds of sound heard (below 0: none yet, the last
+// time is held). Returns the seconds to show.
+double follow_sound(sound_follower &f, double counter, double sound, double tolerance);

@@ -1,0 +1,42 @@
+#include "player/frame.h"
+#include "fx/gl_setup.h"
+#include "platform/display.h"
+#include "platform/gl.h"
+#include "player/clock.h"
+#include "player/keys.h"
+#include "player/music.h"
+#include "player/readout.h"
+#include "player/running_show.h"
+#include "show/timeline.h"
+#include <cstdlib>
+
+running_show show;
+
+void end_show() { exit(0); }
+
+// The time of this frame: the clock's, or while paused the held frame's (or where a jump made
+// while paused went).
+static float frame_time(double jumped_to) {
+    if (!show.paused) return clock_demo_time();
+    return jumped_to >= 0 ? (float)jumped_to : show.demo_time;
+}
+
+void on_display() {
+    double jumped_to = run_pending_jump();
+    show.demo_time = frame_time(jumped_to);
+    glPushAttrib(all_attrib_bits);
+    glColor3f(1, 1, 1);
+    if (!music_playing()) end_show();
+    if (show.demo_time > show_end) end_show();
+    // Paused, the frame on screen is shown again rather than drawn again (the noise and the
+    // effects that build on earlier frames would move); a window that keeps no frame of its
+    // own is drawn again for the same time.
+    if (!show.paused || jumped_to >= 0 || !frame_is_offscreen()) draw_frame(show.demo_time);
+    present_frame();
+    draw_readout();
+    glutSwapBuffers();
+    after_frame();
+    // Paused, frames come only when a key or the window asks for one.
+    if (!show.paused) glutPostRedisplay();
+    glPopAttrib();
+}

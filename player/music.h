@@ -1,0 +1,24 @@
+// Music playback: the soundtrack streamed from "tarsipel.mp3" (found as platform/run_files.h
+// says). While it plays, the demo clock follows it (player/clock.h).
+#pragma once
+#include <cstdint>
+
+extern uint32_t music_stream;
+
+// Opens and checks the soundtrack (a regular file of MPEG audio, at least as long as the show),
+// then the sound device at the soundtrack's rate. Any failure ends the process (music_fail).
+void init_music();
+// Moves the music to the sample that plays at a demo time (patterns), before start_music or
+// while it plays (the clock then follows it from start_clock_at).
+void seek_music(double time);
+// Starts the music and has the clock follow it from the next start_clock_at.
+void start_music();
+// Fades the music out and holds it where it stopped; resume_music fades it in from there.
+void pause_music();
+void resume_music();
+// Whether the show's music goes on: always when muted (running_show), else while the stream
+// plays.
+bool music_playing();
+// One line on stderr, "Error(%d): %s" with the audio layer's error code and the message, then
+// the audio closed and the process ended with status 1.
+[[noreturn]] void music_fail(const char *message);

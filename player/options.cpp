@@ -1,0 +1,48 @@
+#include "player/options.h"
+
+program_spec show_program(show_options *o, const char *name) {
+    program_spec p = {name, "[--window [WxH]] [--start T] [--mute] [--audio-offset MS] [--scale N] [GLUT options]\n",
+                      "Plays the show full screen with its music, from the start to the end.\n",
+                      {}};
+    p.options = {
+        {"--window", "WxH", "in a window of W x H pixels (default 1280x960) that can be resized",
+         [o](const char *v) {
+             o->windowed = true;
+             return v ? take_size(v, 1, 1, 8192, &o->window_width, &o->window_height) : "";
+         },
+         true},
+        {"--start", "T", "from demo time T in patterns, 0 to 54.5 (one pattern is 6.9 s)",
+         [o](const char *v) { return take_time(v, &o->start); }},
+        {"--mute", nullptr, "without sound: no sound device is opened",
+         [o](const char *) {
+             o->mute = true;
+             return "";
+         }},
+        {"--audio-offset", "MS",
+         "the picture MS milliseconds later than the sound (-2000 to 2000;\n"
+         "negative: earlier), for sound that is heard late, as through a\n"
+         "Bluetooth headset (try 150 to 250)",
+         [o](const char *v) {
+             return take_int(v, -largest_audio_offset_ms, largest_audio_offset_ms, &o->audio_offset_ms);
+         }},
+        {"--scale", "N",
+         "draws the frame at N times 640 x 480 (1 to 4, default 1), sharper on a\n"
+         "large screen; auto: the largest N whose frame fits the screen or window",
+         [o](const char *v) { return take_scale(v, true, &o->scale); }},
+    };
+    p.more = "GLUT's own options (-display NAME, -geometry, -sync, ...) are passed on to GLUT.\n"
+             "Keys while it plays:\n"
+             "  Escape                  end the show\n"
+             "  Space                   pause and resume picture and sound\n"
+             "  Left, Right             one pattern back or on\n"
+             "  Page Up, Page Down      the previous or next scene's start\n"
+             "  Home                    the start of the show\n"
+             "  F, F11                  full screen or a window\n"
+             "  Tab                     show or hide frames per second, frame time, demo time, scene\n";
+    p.words = true;
+    return p;
+}
+
+options_result parse_options(int argc, char **argv, show_options *options, std::string *message) {
+    return parse_command_line(show_program(options), argc, argv, message);
+}

@@ -1,5 +1,0 @@
-// One place that pulls in the OpenGL, GLU and GLUT headers in the right order.
-#pragma once
-#include <GL/gl.h>
-#include <GL/glu.h>
-#include <GL/freeglut.h>

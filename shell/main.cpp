@@ -1,3 +1,0 @@
-#include "shell/startup.h"
-
-int main(int argc, char **argv) { return demo_main(argc, argv); }

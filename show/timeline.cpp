@@ -1,0 +1,79 @@
+#include "show/timeline.h"
+#include "fx/gl_setup.h"
+#include "scenes/scenes.h"
+#include "platform/gl.h"
+#include "platform/measures.h"
+#include <cstdio>
+#include <cstdlib>
+
+const show_scene scene_table[scene_count] = {
+    {scene_01, 1, "smoke chamber", 0.0f, 0.0f, 8.0f},
+    {scene_02, 2, "box cube", 8.0f, 8.0f, 10.0f},
+    {scene_03, 3, "box-ring corridor", 10.0f, 10.0f, 11.5f},
+    {scene_04, 4, "lattice", 12.0f, 11.5f, 14.0f},
+    {scene_05, 5, "spiked ball", 14.0f, 14.0f, 16.0f},
+    {scene_06, 6, "mirror mesh", 16.0f, 16.0f, 18.0f},
+    {scene_07, 7, "twin meshes", 18.0f, 18.0f, 20.0f},
+    {scene_08, 8, "bursting mesh", 20.0f, 20.0f, 22.0f},
+    {scene_09, 9, "greetings", 22.0f, 22.0f, 34.0f},
+    {scene_10, 10, "glow mesh", 32.0f, 32.0f, 36.0f},
+    {scene_11, 11, "swirl", 36.0f, 36.0f, 38.0f},
+    {scene_12, 12, "tube", 38.0f, 38.0f, 40.0f},
+    {scene_13, 13, "box frames", 40.0f, 40.0f, 42.0f},
+    {scene_14, 14, "spike cloud", 42.0f, 42.0f, 43.5f},
+    {scene_15, 15, "light rays", 44.0f, 43.5f, 48.0f},
+    {scene_16, 16, "box swarm", 48.0f, 48.0f, 50.0f},
+    {scene_17, 17, "enclosure", 50.0f, 50.0f, 52.0f},
+    {scene_18, 18, "closing", 52.0f, 52.0f, show_end},
+};
+
+int timeline_lookup(float time, scene_call calls[2]) {
+    int count = 0;
+    for (const show_scene &row : scene_table)
+        if (row.from <= time && time < row.to) calls[count++] = {row.entry, time - row.first_pattern};
+    return count;  // none at exactly show_end
+}
+
+int scene_number_at(float time) {
+    scene_call calls[2];
+    int count = timeline_lookup(time, calls);
+    for (int i = 0; count > 0 && i < scene_count; i++)
+        if (scene_table[i].entry == calls[count - 1].entry) return scene_table[i].number;
+    return 0;
+}
+
+float scene_start_time(int number) {
+    if (number < 1) return 0;
+    return number <= scene_count ? scene_table[number - 1].from : show_end;
+}
+
+const char *gl_error_name(unsigned error) {
+    switch (error) {
+    case GL_NO_ERROR: return nullptr;
+    case GL_INVALID_ENUM: return "GL_INVALID_ENUM";
+    case GL_INVALID_VALUE: return "GL_INVALID_VALUE";
+    case GL_INVALID_OPERATION: return "GL_INVALID_OPERATION";
+    case GL_STACK_OVERFLOW: return "GL_STACK_OVERFLOW";
+    case GL_STACK_UNDERFLOW: return "GL_STACK_UNDERFLOW";
+    case GL_OUT_OF_MEMORY: return "GL_OUT_OF_MEMORY";
+    default: return "UNKNOWN";
+    }
+}
+
+unsigned draw_frame(float time) {
+    scene_call calls[2];
+    int count = timeline_lookup(time, calls);
+    for (int i = 0; i < count; i++) calls[i].entry(calls[i].local_time);
+    // One error flag per frame; any others stay set and show on later frames.
+    unsigned error = glGetError();
+    if (const char *name = gl_error_name(error)) printf("\n%s\n", name);
+    return error;
+}
+
+unsigned draw_frame_saved(float time) {
+    glPushAttrib(all_attrib_bits);
+    glColor3f(1, 1, 1);
+    unsigned error = draw_frame(time);
+    glPopAttrib();
+    return error;
+}
