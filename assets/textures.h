@@ -11,7 +11,8 @@ extern GLuint tex_alkutxt, tex_alkutxt2, tex_greetmap, tex_noise3, tex_tulmix, t
 extern GLuint tex_crysenvi, tex_text1, tex_tarsvihr, tex_sidedude, tex_crossh2, tex_vepsor;
 extern GLuint tex_kukka_3d, tex_3dstylee, tex_loppu, tex_aeaeni;
 extern GLuint noise_texture;   // 128 x 128
-extern GLuint glow_texture;    // 128 x 128
+extern GLuint glow_texture;    // glow_texture_size square
+enum { glow_texture_size = 128 };
 extern GLuint plasma_texture;  // 256 x 256
 
 // 256 x 256 x 3 bytes shared by the start-up noise image and the per-frame noise and plasma.

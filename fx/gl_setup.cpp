@@ -50,6 +50,14 @@ void set_additive_screen_state() {
     glDisable(GL_TEXTURE_GEN_T);
 }
 
+void set_textured_screen_state() {
+    glEnable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    disable_texture_generation();
+}
+
 void enable_sphere_map() {
     glEnable(GL_TEXTURE_GEN_S);
     glEnable(GL_TEXTURE_GEN_T);

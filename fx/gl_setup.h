@@ -24,6 +24,11 @@ void draw_screen_quad_textured(float s_max, float t_max);
 // and texture generation off. Texturing is left to the caller.
 void set_additive_screen_state();
 
+// The textured full-screen pass (a picture, a warp grid, a procedural overlay): 2D texturing
+// on; lighting, culling, the depth test and texture-coordinate generation off. Blending, the
+// bound texture and the matrices are left to the caller.
+void set_textured_screen_state();
+
 // Colour cleared to black and depth to 1 (through the scissor and write masks as they are);
 // the clear values stay black and 1.
 void clear_to_black();

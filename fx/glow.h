@@ -6,9 +6,10 @@
 // matrices at identity and the projection at gluOrtho2D(0, 1, 0, 1), so the caller loads its
 // own again. No random source is drawn.
 #pragma once
+#include "assets/textures.h"
 
-// The side of the captured corner and of glow_texture, in pixels.
-enum { glow_capture_size = 128 };
+// The side of the captured corner, in pixels: all of glow_texture.
+enum { glow_capture_size = glow_texture_size };
 
 // Copies the lower-left w x h pixels into glow_texture, clears the whole colour and depth
 // buffers, and rebuilds glow_texture as four reductions (1/4, 1/8, 1/16, 1/32) in its corners.

@@ -1,13 +1,12 @@
 #include "fx/glow_tiles.h"
 #include "assets/textures.h"
-#include "fx/glow.h"
 #include "platform/gl.h"
 #include "platform/measures.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-enum { glow_size = glow_capture_size };
+enum { glow_size = glow_texture_size };
 static unsigned char glow_image[glow_size * glow_size * 3];  // bottom row first
 static bool glow_border_lit;
 static bool tiles_pay;

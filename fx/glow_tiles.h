@@ -30,7 +30,7 @@ enum { glow_tile_size = 32, glow_tiles_most = 64 };
 // With glow_texture bound and the composite's texture state set: reads glow_texture back for
 // lit_tile_boxes and returns true where the tiles pay, the viewport view (x, y, w, h) has at
 // most glow_tiles_most tiles a side, and the state lets black texels add nothing (the
-// texture glow_capture_size square, modulate, no coloured fog); else false, reading nothing.
+// texture glow_texture_size square, modulate, no coloured fog); else false, reading nothing.
 bool read_glow_tiles(const int view[4]);
 // The scissor boxes over which a quad filling the viewport view with the texture box s0..s1,
 // t0..t1 of the texture last read can add anything: runs of lit tiles in a row of tiles,

@@ -1,8 +1,8 @@
 // Screen overlays. What each leaves behind is listed in fx/overlays.h.
 #include "fx/overlays.h"
-#include "fx/gl_setup.h"
 #include "assets/random.h"
 #include "assets/textures.h"
+#include "fx/gl_setup.h"
 #include "platform/gl.h"
 #include <cmath>
 

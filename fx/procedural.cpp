@@ -68,12 +68,9 @@ void render_plasma(unsigned char *out, float t) {
 // The matrix pops after the attributes, so it comes off the entry mode's stack.
 void plasma_overlay(float t) {
     glPushAttrib(all_attrib_bits);
-    glEnable(GL_TEXTURE_2D);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_CULL_FACE);
+    set_textured_screen_state();
     glEnable(GL_BLEND);
     glBlendFunc(GL_DST_COLOR, GL_ZERO);
-    glDisable(GL_DEPTH_TEST);
     glPushMatrix();
     render_plasma(rgb_scratch, t);
     upload_texture(plasma_texture, rgb_scratch, 256, 256, GL_RGB, GL_CLAMP);
@@ -86,10 +83,7 @@ void plasma_overlay(float t) {
 
 void noise_overlay(float zoom, float level) {
     glPushAttrib(all_attrib_bits);
-    disable_texture_generation();
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glEnable(GL_TEXTURE_2D);
+    set_textured_screen_state();
     glEnable(GL_BLEND);
     glBlendFunc(GL_DST_COLOR, GL_ZERO);
     int a = lcg_random(), b = lcg_random(), c = lcg_random();

@@ -3,7 +3,6 @@
 #include "fx/warp.h"
 #include "assets/textures.h"
 #include "fx/gl_setup.h"
-#include "platform/display.h"
 #include "platform/measures.h"
 #include <cmath>
 
@@ -78,12 +77,8 @@ void draw_warp_grid_add(float time, float cx, float cy, float level, GLuint text
 void draw_warp_grid(float time, GLuint texture, float level) {
     glPushMatrix();
     glPushAttrib(all_attrib_bits);
-    glEnable(GL_TEXTURE_2D);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
+    set_textured_screen_state();
     glDisable(GL_BLEND);
-    disable_texture_generation();
     warp_swirl(time);
     glBindTexture(GL_TEXTURE_2D, texture);
     load_texture_identity();
@@ -139,12 +134,8 @@ void warp_depth(float t) {
     }
     glViewport(0, 0, frame_width, frame_height);  // outside the save: stays set
     glPushAttrib(all_attrib_bits);
-    glEnable(GL_TEXTURE_2D);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_CULL_FACE);
-    disable_texture_generation();
+    set_textured_screen_state();
     glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
     load_texture_identity();
     load_screen_ortho(0, 1, 0, 1);
     glColor3f(1, 1, 1);

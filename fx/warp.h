@@ -30,7 +30,7 @@ void draw_warp_grid_add(float time, float cx, float cy, float level, GLuint text
 void draw_warp_grid(float time, GLuint texture, float level);
 // Intro zoom while t < 0.125, then a field from the depth of the caller's 41 x 21 corner
 // render (read back with glReadPixels); draws the "data/3dstylee.jpg" picture through it over
-// the whole window. Leaves the viewport at 640 x 480 (set outside the save), the projection at
-// gluOrtho2D(0, 1, 0, 1) (row 0 at the bottom, like the depth block), texture and model-view
-// identity. Binding and colour restored.
+// the whole frame. Leaves the viewport at the frame's size (set outside the save), the
+// projection at gluOrtho2D(0, 1, 0, 1) (row 0 at the bottom, like the depth block), texture and
+// model-view identity. Binding and colour restored.
 void warp_depth(float t);

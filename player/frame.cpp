@@ -8,11 +8,6 @@
 #include "player/readout.h"
 #include "player/running_show.h"
 #include "show/timeline.h"
-#include <cstdlib>
-
-running_show show;
-
-void end_show() { exit(0); }
 
 // The time of this frame: the clock's, or while paused the held frame's (or where a jump made
 // while paused went).

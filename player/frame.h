@@ -5,6 +5,3 @@
 // frame drawn (a paused frame is shown again rather than drawn again), shown and counted, the
 // next one asked for.
 void on_display();
-// Ends the show as it ends after its last frame or when the music stops: the runtime's exit
-// with status 0.
-[[noreturn]] void end_show();

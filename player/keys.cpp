@@ -2,7 +2,6 @@
 #include "platform/display.h"
 #include "platform/gl.h"
 #include "player/clock.h"
-#include "player/frame.h"
 #include "player/music.h"
 #include "player/readout.h"
 #include "player/running_show.h"
@@ -87,7 +86,7 @@ static void handled(const char *name) {
 }
 
 void on_key(unsigned char key, int, int) {
-    if (key == 27) end_show();  // the sound device is closed at exit (init_music)
+    if (key == 27) end_show();
     if (!show.running) return;
     switch (key) {
     case ' ': toggle_pause(); return handled("space");

@@ -6,7 +6,8 @@
 extern uint32_t music_stream;
 
 // Opens and checks the soundtrack (a regular file of MPEG audio, at least as long as the show),
-// then the sound device at the soundtrack's rate. Any failure ends the process (music_fail).
+// then the sound device at the soundtrack's rate, which is closed when the process exits. Any
+// failure ends the process (music_fail).
 void init_music();
 // Moves the music to the sample that plays at a demo time (patterns), before start_music or
 // while it plays (the clock then follows it from start_clock_at).

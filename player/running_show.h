@@ -21,3 +21,7 @@ struct running_show {
     double audio_offset = 0;
 };
 extern running_show show;
+
+// Ends the show as it ends after its last frame, when the music stops or on Escape: the
+// runtime's exit with status 0 (the sound device is closed at exit: player/music.h).
+[[noreturn]] void end_show();

@@ -12,8 +12,8 @@
 #include "fx/procedural.h"
 #include "fx/text_cards.h"
 #include "fx/waves.h"
-#include "scenes/scenes.h"
 #include "platform/gl.h"
+#include "scenes/scenes.h"
 #include <cmath>
 
 // How a title line moves inside its window; u = t - c.

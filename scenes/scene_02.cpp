@@ -11,9 +11,9 @@
 #include "fx/procedural.h"
 #include "fx/text_cards.h"
 #include "fx/waves.h"
-#include "scenes/scenes.h"
 #include "platform/gl.h"
 #include "platform/measures.h"
+#include "scenes/scenes.h"
 #include <cmath>
 
 static bool on_boundary(int k) { return k == 0 || k == 5; }
@@ -84,11 +84,7 @@ void scene_02(float t) {
     if (t < 0.5) noise_overlay(15 - 30 * t, 1 - 2 * t);  // coarse black noise clearing
 
     if (t > 1) {  // the full-screen picture brightens in
-        glDisable(GL_LIGHTING);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_DEPTH_TEST);
-        disable_texture_generation();
-        glEnable(GL_TEXTURE_2D);
+        set_textured_screen_state();
         glBindTexture(GL_TEXTURE_2D, tex_aeaeni);
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);

@@ -8,9 +8,9 @@
 #include "fx/gl_setup.h"
 #include "fx/overlays.h"
 #include "fx/waves.h"
-#include "scenes/scenes.h"
 #include "platform/gl.h"
 #include "platform/measures.h"
+#include "scenes/scenes.h"
 #include <cmath>
 
 void scene_03(float t) {
@@ -24,12 +24,8 @@ void scene_03(float t) {
     clear_to_black();
 
     // The picture, unchanged.
-    glDisable(GL_LIGHTING);
-    glDisable(GL_CULL_FACE);
+    set_textured_screen_state();
     glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    disable_texture_generation();
-    glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, tex_aeaeni);
     load_texture_identity();
     load_screen_ortho_y_down();

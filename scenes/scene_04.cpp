@@ -16,9 +16,9 @@
 #include "fx/overlays.h"
 #include "fx/pixel_shortcuts.h"
 #include "fx/waves.h"
-#include "scenes/scenes.h"
 #include "platform/gl.h"
 #include "platform/measures.h"
+#include "scenes/scenes.h"
 #include <cfloat>
 #include <cmath>
 

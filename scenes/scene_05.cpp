@@ -10,9 +10,9 @@
 #include "fx/gl_setup.h"
 #include "fx/overlays.h"
 #include "fx/waves.h"
-#include "scenes/scenes.h"
 #include "platform/gl.h"
 #include "platform/measures.h"
+#include "scenes/scenes.h"
 #include <cmath>
 
 // One box per vertex of mesh_06, standing out along its normal (the stored normals point

@@ -12,8 +12,8 @@
 #include "fx/overlays.h"
 #include "fx/warp.h"
 #include "fx/waves.h"
-#include "scenes/scenes.h"
 #include "platform/gl.h"
+#include "scenes/scenes.h"
 #include <cmath>
 
 struct twin_camera {

@@ -8,9 +8,9 @@
 #include "assets/textures.h"
 #include "fx/gl_setup.h"
 #include "fx/overlays.h"
-#include "scenes/scenes.h"
 #include "platform/gl.h"
 #include "platform/measures.h"
+#include "scenes/scenes.h"
 #include <cmath>
 
 // The triangles of mesh_01 at burst phase e (0 to 1), drawn one by one at the list's scale,

@@ -11,9 +11,9 @@
 #include "fx/lit_texels.h"
 #include "fx/overlays.h"
 #include "fx/pixel_shortcuts.h"
-#include "scenes/scenes.h"
 #include "platform/gl.h"
 #include "platform/measures.h"
+#include "scenes/scenes.h"
 #include <cmath>
 
 // Greetings: line index shows while lo <= t < hi, its own time running from lo.

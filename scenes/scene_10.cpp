@@ -10,8 +10,8 @@
 #include "fx/glow.h"
 #include "fx/glow_corner.h"
 #include "fx/overlays.h"
-#include "scenes/scenes.h"
 #include "platform/gl.h"
+#include "scenes/scenes.h"
 #include <cmath>
 
 // The fixed camera, the tumble and the mesh; both passes draw it the same way. At t = 0 the

@@ -10,9 +10,9 @@
 #include "fx/glow.h"
 #include "fx/glow_corner.h"
 #include "fx/warp.h"
-#include "scenes/scenes.h"
 #include "platform/gl.h"
 #include "platform/measures.h"
+#include "scenes/scenes.h"
 #include <cmath>
 
 // One strip over the left quarter, the picture's first coordinate a0..a1 down the screen and

@@ -10,9 +10,9 @@
 #include "fx/glow.h"
 #include "fx/glow_corner.h"
 #include "fx/waves.h"
-#include "scenes/scenes.h"
 #include "platform/gl.h"
 #include "platform/measures.h"
+#include "scenes/scenes.h"
 #include <cmath>
 
 enum { tube_rings = 32, tube_steps = 32 };

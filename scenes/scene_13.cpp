@@ -13,8 +13,8 @@
 #include "fx/overlays.h"
 #include "fx/warp.h"
 #include "fx/waves.h"
-#include "scenes/scenes.h"
 #include "platform/gl.h"
+#include "scenes/scenes.h"
 #include <cmath>
 
 // Frames n - 8 to n + 7 around the position p = 16 t (f its fraction), frame i at depth i

@@ -10,8 +10,8 @@
 #include "fx/gl_setup.h"
 #include "fx/overlays.h"
 #include "fx/waves.h"
-#include "scenes/scenes.h"
 #include "platform/gl.h"
+#include "scenes/scenes.h"
 #include <cmath>
 
 // One thin triangle per vertex of mesh_08, pointing along its normal and spinning about it,

@@ -15,9 +15,9 @@
 #include "fx/glow_corner.h"
 #include "fx/overlays.h"
 #include "fx/waves.h"
-#include "scenes/scenes.h"
 #include "platform/gl.h"
 #include "platform/measures.h"
+#include "scenes/scenes.h"
 #include <cfloat>
 #include <cmath>
 

@@ -13,9 +13,9 @@
 #include "fx/glow_corner.h"
 #include "fx/overlays.h"
 #include "fx/waves.h"
-#include "scenes/scenes.h"
 #include "platform/gl.h"
 #include "platform/measures.h"
+#include "scenes/scenes.h"
 #include <cmath>
 
 // The swarm in the current modelview, which it leaves as it found it. The target g is in the

@@ -12,8 +12,8 @@
 #include "fx/glow.h"
 #include "fx/glow_corner.h"
 #include "fx/overlays.h"
-#include "scenes/scenes.h"
 #include "platform/gl.h"
+#include "scenes/scenes.h"
 #include <cmath>
 
 // The fixed eye aiming at height c, then the spin shared by meshes and enclosure.

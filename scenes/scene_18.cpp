@@ -14,8 +14,8 @@
 #include "fx/pixel_shortcuts.h"
 #include "fx/point_cover.h"
 #include "fx/text_cards.h"
-#include "scenes/scenes.h"
 #include "platform/gl.h"
+#include "scenes/scenes.h"
 #include <algorithm>
 #include <cmath>
 

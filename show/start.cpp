@@ -7,11 +7,11 @@
 #include "fx/pixel_shortcuts.h"
 #include "fx/point_cover.h"
 #include "fx/procedural.h"
-#include "scenes/scenes.h"
 #include "platform/counter.h"
 #include "platform/display.h"
 #include "platform/heap.h"
 #include "platform/run_files.h"
+#include "scenes/scenes.h"
 #include <cstdio>
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "show/timeline.h"
 #include "fx/gl_setup.h"
-#include "scenes/scenes.h"
 #include "platform/gl.h"
 #include "platform/measures.h"
+#include "scenes/scenes.h"
 #include <cstdio>
 #include <cstdlib>
 

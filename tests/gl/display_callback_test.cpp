@@ -2,8 +2,8 @@
 // runs in a child process (a death test), with the music playing on SDL's dummy driver.
 #include "platform/audio.h"
 #include "player/clock.h"
-#include "player/music.h"
 #include "player/frame.h"
+#include "player/music.h"
 #include "player/running_show.h"
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 // Starting the show part-way (demo --start T), through the demo's own start-up and display
 // callback, with the music on SDL's dummy driver: the first frame's time, the music's position
 // against the clock, and the first picture.
-#include "scenes/scenes.h"
 #include "platform/audio.h"
 #include "player/clock.h"
-#include "player/music.h"
 #include "player/frame.h"
+#include "player/music.h"
 #include "player/options.h"
 #include "player/player.h"
 #include "player/running_show.h"
+#include "scenes/scenes.h"
 #include "show/start.h"
 #include "show/warm_up.h"
 #include "tests/support/gl_test.h"

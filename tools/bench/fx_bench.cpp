@@ -1,13 +1,13 @@
 // The effects toolkit's per-frame costs: the plasma image on the CPU, and the full-screen
 // helpers in the 640 x 480 frame.
-#include "tools/bench/bench.h"
 #include "assets/textures.h"
 #include "fx/gl_setup.h"
-#include "fx/glow.h"
 #include "fx/gl_setup.h"
+#include "fx/glow.h"
 #include "fx/procedural.h"
-#include "scenes/scenes.h"
 #include "platform/gl.h"
+#include "scenes/scenes.h"
+#include "tools/bench/bench.h"
 #include <benchmark/benchmark.h>
 #include <vector>
 

@@ -1,10 +1,10 @@
 // Per-call costs of the scenes' heaviest immediate-mode steps: scene 14's 1905 spikes and
 // scene 15's wobbling mesh (6228 corners deformed on the CPU, then sent). CPU is this thread's
 // time (deformation, GL calls and Mesa's vertex work); Time also waits for the rasteriser.
-#include "tools/bench/bench.h"
 #include "assets/textures.h"
 #include "fx/gl_setup.h"
 #include "platform/gl.h"
+#include "tools/bench/bench.h"
 #include <benchmark/benchmark.h>
 
 // Private to their scenes; not in any header.

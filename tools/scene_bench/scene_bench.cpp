@@ -8,11 +8,11 @@
 // are explained by the help text below (scene-bench --help). A frame that leaves a GL error is
 // reported with its time and scene, and the run then ends with status 1, so a run over the
 // whole show is also a check that no frame errs.
-#include "scenes/scenes.h"
-#include "platform/counter.h"
 #include "platform/command_line.h"
+#include "platform/counter.h"
 #include "platform/display.h"
 #include "platform/heap.h"
+#include "scenes/scenes.h"
 #include "show/start.h"
 #include "show/timeline.h"
 #include "show/warm_up.h"
