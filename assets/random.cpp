@@ -12,3 +12,10 @@ int noise_random() {
     noise_state = noise_state * 0x81928563u;
     return (int)(noise_state >> 17);
 }
+
+random_state read_random_state() { return {lcg_state, noise_state}; }
+
+void set_random_state(random_state state) {
+    lcg_state = state.lcg;
+    noise_state = state.noise;
+}

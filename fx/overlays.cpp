@@ -65,10 +65,20 @@ static void add_picture_window(GLuint picture, float s, float t, float k, float 
 }
 
 // Two lcg_random draws per call, so the 1/16 window shakes within the picture's top-left tenth.
+static void draw_flicker_corner(double *s, double *t) {
+    *s = lcg_random() * 3.0517578125e-6;
+    *t = lcg_random() * 3.0517578125e-6;
+}
+
 void text_flicker() {
-    double a = lcg_random() * 3.0517578125e-6;
-    double b = lcg_random() * 3.0517578125e-6;
+    double a, b;
+    draw_flicker_corner(&a, &b);
     add_picture_window(tex_text1, (float)a, (float)b, 0.0625f, 0.3f, 0.3f, 0.3f);
+}
+
+void skip_text_flicker() {
+    double a, b;
+    draw_flicker_corner(&a, &b);
 }
 
 // Rounds 8 t to the nearest step for t >= 0; truncates toward zero below.

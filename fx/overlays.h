@@ -29,6 +29,8 @@ float beat_flash_level(float t, float rate, float peak);
 // The 1/16 window of text1 at grey 0.3, its corner at two fresh lcg_random draws (s, then t,
 // each in [0, 0.1)). Advances lcg_random by exactly 2 draws per call.
 void text_flicker();
+// Advances lcg_random exactly as one text_flicker call does, drawing nothing.
+void skip_text_flicker();
 // A 1/div window of text1 at grey, jumping every eighth of a pattern and drifting +0.1 s per
 // pattern. No random draws.
 void text_steps(float t, int div, float grey);

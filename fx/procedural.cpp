@@ -81,21 +81,33 @@ void plasma_overlay(float t) {
     glPopMatrix();
 }
 
+// The overlay's random draws, the only ones it makes: the translation's three lcg values
+// (z, t, s) into shift, then one noise value per pixel of the 128 x 128 image, written into
+// image at level unless image is null.
+static void draw_noise_randoms(int shift[3], unsigned char *image, float level) {
+    for (int k = 0; k < 3; k++) shift[k] = lcg_random();
+    // Level 0.5 keeps the noise; 0 lifts every pixel to white, 1 sinks every pixel to black.
+    for (int i = 0; i < 128 * 128; i++) {
+        int n = clamp_u8(4 * (noise_random() >> 7) - 256);
+        if (image) image[3 * i] = image[3 * i + 1] = image[3 * i + 2] = (unsigned char)clamp_u8((int)(n - 512 * (level - 0.5)));
+    }
+}
+
+void skip_noise_overlay() {
+    int shift[3];
+    draw_noise_randoms(shift, nullptr, 0);
+}
+
 void noise_overlay(float zoom, float level) {
     glPushAttrib(all_attrib_bits);
     set_textured_screen_state();
     glEnable(GL_BLEND);
     glBlendFunc(GL_DST_COLOR, GL_ZERO);
-    int a = lcg_random(), b = lcg_random(), c = lcg_random();
+    int shift[3];
+    draw_noise_randoms(shift, rgb_scratch, level);
     load_texture_identity();
-    glTranslatef(c / 32768.0f, b / 32768.0f, a / 32768.0f);  // z is invisible
+    glTranslatef(shift[2] / 32768.0f, shift[1] / 32768.0f, shift[0] / 32768.0f);  // z is invisible
     load_screen_ortho_y_down();
-    // Level 0.5 keeps the noise; 0 lifts every pixel to white, 1 sinks every pixel to black.
-    unsigned char *p = rgb_scratch;
-    for (int i = 0; i < 128 * 128; i++, p += 3) {
-        int n = clamp_u8(4 * (noise_random() >> 7) - 256);
-        p[0] = p[1] = p[2] = (unsigned char)clamp_u8((int)(n - 512 * (level - 0.5)));
-    }
     upload_texture(noise_texture, rgb_scratch, 128, 128, GL_RGB, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);

@@ -32,3 +32,5 @@ void plasma_overlay(float t);
 // A zoom whose tile counts 5/zoom, 3/zoom are not finite positive numbers (zoom 0 above all)
 // draws no quad: the frame stays as it is, everything else happens.
 void noise_overlay(float zoom, float level);
+// Advances both random sources exactly as one noise_overlay call does, drawing nothing.
+void skip_noise_overlay();

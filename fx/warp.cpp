@@ -119,7 +119,7 @@ static void ease_towards_depth() {
     }
 }
 
-void warp_depth(float t) {
+void warp_depth_field(float t) {
     if (t < 0.125f) {
         float k = (-8 * t) * (-8 * t);
         for (int i = 0; i < warp_rows; i++) {
@@ -132,6 +132,10 @@ void warp_depth(float t) {
     } else {
         ease_towards_depth();
     }
+}
+
+void warp_depth(float t) {
+    warp_depth_field(t);
     glViewport(0, 0, frame_width, frame_height);  // outside the save: stays set
     glPushAttrib(all_attrib_bits);
     set_textured_screen_state();

@@ -34,3 +34,6 @@ void draw_warp_grid(float time, GLuint texture, float level);
 // projection at gluOrtho2D(0, 1, 0, 1) (row 0 at the bottom, like the depth block), texture and
 // model-view identity. Binding and colour restored.
 void warp_depth(float t);
+// The grid alone as warp_depth(t) leaves it (the intro's zoom, or the easing towards the
+// corner's depth), nothing drawn: for replaying the frames whose grid a later frame inherits.
+void warp_depth_field(float t);

@@ -53,7 +53,7 @@ double run_pending_jump() {
     // The music fades out while the effects warm up (as for a show started there, but only as
     // far back as the picture needs), then plays on from the new time.
     if (!show.muted) pause_music();
-    warm_up_to(time, picture_warm_up_span(time));
+    warm_up_to(time);
     glFinish();  // the warm-up's drawing is done before the clock runs from the jump
     if (!show.muted) {
         seek_music(time);

@@ -92,12 +92,16 @@ static void draw_title_line(const title_line &line, float t) {
     text_smear((float)sx, (float)sy, line.band_start, line.band_end, (float)level, *line.picture);
 }
 
+// The two parts of the frame that draw random numbers: three text fragments from pattern 2
+// (the first fills the table) and the noise over the last half pattern.
+static bool floats_fragments(float t) { return t >= 2; }
+static bool fades_in_noise(float t) { return t >= 7.5; }
+
 static float fragment(double v) { return fragment_table[(long long)std::trunc(v) & 1023]; }
 
 // One floating fragment of the text picture. It keeps its place, size and piece of picture
 // for a whole pattern and slides sideways; early in the pattern its window flickers.
-static void draw_text_fragment(float x) {
-    float f = (float)std::fmod(x, 1.0);
+static void count_fragment() {
     if (fragment_calls == 0) {
         for (float &entry : fragment_table) {
             entry = (float)(0.1 + lcg_random() * 3.0517578125e-6);
@@ -105,6 +109,11 @@ static void draw_text_fragment(float x) {
         }
     }
     fragment_calls++;
+}
+
+static void draw_text_fragment(float x) {
+    float f = (float)std::fmod(x, 1.0);
+    count_fragment();
 
     set_additive_screen_state();
     glEnable(GL_TEXTURE_2D);
@@ -173,10 +182,16 @@ void scene_01(float t) {
     if (7.625 < t && t < 7.83) text_smear(0, 0, 0.5f, 0.625f, 1, tex_qe2rin);
     if (7.83 < t && t < 8) text_smear(0, 0, 0.625f, 0.75f, 1, tex_qe2rin);
 
-    if (t >= 2) {
+    if (floats_fragments(t)) {
         draw_text_fragment(t);
         draw_text_fragment(t + 11.0f);
         draw_text_fragment(t + 19.0f);
     }
-    if (t >= 7.5) noise_overlay(30 * (t - 7.5f), 2 * (t - 7.5f));
+    if (fades_in_noise(t)) noise_overlay(30 * (t - 7.5f), 2 * (t - 7.5f));
+}
+
+void scene_01_random_draws(float t) {
+    if (floats_fragments(t))
+        for (int k = 0; k < 3; k++) count_fragment();
+    if (fades_in_noise(t)) skip_noise_overlay();
 }

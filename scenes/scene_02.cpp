@@ -18,6 +18,13 @@
 
 static bool on_boundary(int k) { return k == 0 || k == 5; }
 
+// The noise that clears over the first half pattern: the frame's only random draws.
+static bool clears_noise(float t) { return t < 0.5; }
+
+void scene_02_random_draws(float t) {
+    if (clears_noise(t)) skip_noise_overlay();
+}
+
 void scene_02(float t) {
     // Look step: e steps 0, 0.25, 0.5, 0.75 each eighth of a pattern, q jumps with it.
     double c2 = 2 * std::fmod(t, 0.5);
@@ -81,7 +88,7 @@ void scene_02(float t) {
     else if (t < 1.875) beat_flash(t, 32, 0.15f);
     else beat_flash(t, 64, 0.3f);
 
-    if (t < 0.5) noise_overlay(15 - 30 * t, 1 - 2 * t);  // coarse black noise clearing
+    if (clears_noise(t)) noise_overlay(15 - 30 * t, 1 - 2 * t);  // coarse black noise clearing
 
     if (t > 1) {  // the full-screen picture brightens in
         set_textured_screen_state();

@@ -28,16 +28,17 @@ static void load_twin_camera(const twin_camera &c) {
     glRotatef(c.angle, c.ax, c.ay, c.az);
 }
 
-void scene_07(float t) {
+static twin_camera twin_camera_at(float t) {
     float z = t >= 1.875 ? (float)(712 * (t - 1.875)) : 0;
     double d = (2.0 - t) * (2.0 - t) * (2.0 - t) + 2;
-    twin_camera c = {90 - z, -d, std::sin(5.0091 * t), std::sin(2.839 * t), std::sin(4.8192 * t),
-                     45 * t, (float)std::sin(4.82718 * t), (float)std::sin(3.9749 * t),
-                     triangle_wave((float)(0.5 + 8.0 * t)) - 0.5f};
+    return {90 - z, -d, std::sin(5.0091 * t), std::sin(2.839 * t), std::sin(4.8192 * t),
+            45 * t, (float)std::sin(4.82718 * t), (float)std::sin(3.9749 * t),
+            triangle_wave((float)(0.5 + 8.0 * t)) - 0.5f};
+}
 
-    clear_to_black();
-
-    // The outer mesh's depth, small in the lower-left corner, for the warp to read.
+// The outer mesh's depth, small in the lower-left corner, for the warp to read; the depth
+// there must be cleared to 1 before.
+static void draw_depth_corner(const twin_camera &c) {
     glViewport(0, 0, warp_columns, warp_rows);
     glDisable(GL_LIGHTING);
     glDisable(GL_BLEND);
@@ -47,7 +48,24 @@ void scene_07(float t) {
     glDisable(GL_TEXTURE_2D);
     load_twin_camera(c);
     glCallList(mesh_12);
+}
 
+void scene_07_warp_field(float t) {
+    glPushAttrib(all_attrib_bits);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, warp_columns, warp_rows);
+    glClearDepth(1);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    draw_depth_corner(twin_camera_at(t));
+    warp_depth_field(t);
+    glPopAttrib();
+}
+
+void scene_07(float t) {
+    twin_camera c = twin_camera_at(t);
+    clear_to_black();
+    draw_depth_corner(c);
     warp_depth(t);  // the depth buffer keeps the corner's depth image
 
     // The pair, full size.

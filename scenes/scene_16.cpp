@@ -44,6 +44,9 @@ static void load_swarm_camera(double eye_x, double eye_y, double eye_z) {
     gluLookAt(eye_x, eye_y, eye_z, 0, 0, 0, 0, 1, 0);
 }
 
+// The flicker over every frame draws two random numbers.
+void scene_16_random_draws(float) { skip_text_flicker(); }
+
 void scene_16(float t) {
     // Once round in two patterns; the height bobs four times per pattern, and in the first
     // sixteenth the negative remainder of triangle_wave lifts it from -0.5.

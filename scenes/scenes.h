@@ -20,6 +20,18 @@ void scene_16(float t);
 void scene_17(float t);
 void scene_18(float t);
 
+// What a frame leaves to later frames without drawing it, for the warm-up that brings a
+// fresh process to a frame of the 60 fps run from 0. The random draws advance both random
+// sources exactly as the scene's frame at local time t does (scene 1's first fragment frame
+// fills the fragment table; fragment_calls 0 makes it fill again); the other scenes draw
+// none. scene_07_warp_field leaves the warp grid as scene 7's frame at t does, drawing only
+// the corner depth it eases towards (attributes kept; the corner's depth is overwritten).
+void scene_01_random_draws(float t);
+void scene_02_random_draws(float t);
+void scene_16_random_draws(float t);
+extern int fragment_calls;
+void scene_07_warp_field(float t);
+
 // Before the show, with the textures loaded: reads the greetings sheet back for the lit box
 // of each of its bands, which scene 9's greetings are cut to (a pixel shortcut,
 // fx/pixel_shortcuts.h). Until it has run they are drawn whole. Leaves the binding as it was.

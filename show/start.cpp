@@ -12,6 +12,7 @@
 #include "platform/heap.h"
 #include "platform/run_files.h"
 #include "scenes/scenes.h"
+#include "show/warm_up.h"
 #include <cstdio>
 #include <string>
 
@@ -40,6 +41,7 @@ void load_assets() {
     load_all_textures();
     asset_times.textures = ms_since(start);
     set_up_pixel_shortcuts();
+    note_show_start();
 }
 
 void on_reshape(int width, int height) {

@@ -7,30 +7,30 @@
 #include <cstdlib>
 
 const show_scene scene_table[scene_count] = {
-    {scene_01, 1, "smoke chamber", 0.0f, 0.0f, 8.0f},
-    {scene_02, 2, "box cube", 8.0f, 8.0f, 10.0f},
-    {scene_03, 3, "box-ring corridor", 10.0f, 10.0f, 11.5f},
-    {scene_04, 4, "lattice", 12.0f, 11.5f, 14.0f},
-    {scene_05, 5, "spiked ball", 14.0f, 14.0f, 16.0f},
-    {scene_06, 6, "mirror mesh", 16.0f, 16.0f, 18.0f},
-    {scene_07, 7, "twin meshes", 18.0f, 18.0f, 20.0f},
-    {scene_08, 8, "bursting mesh", 20.0f, 20.0f, 22.0f},
-    {scene_09, 9, "greetings", 22.0f, 22.0f, 34.0f},
-    {scene_10, 10, "glow mesh", 32.0f, 32.0f, 36.0f},
-    {scene_11, 11, "swirl", 36.0f, 36.0f, 38.0f},
-    {scene_12, 12, "tube", 38.0f, 38.0f, 40.0f},
-    {scene_13, 13, "box frames", 40.0f, 40.0f, 42.0f},
-    {scene_14, 14, "spike cloud", 42.0f, 42.0f, 43.5f},
-    {scene_15, 15, "light rays", 44.0f, 43.5f, 48.0f},
-    {scene_16, 16, "box swarm", 48.0f, 48.0f, 50.0f},
-    {scene_17, 17, "enclosure", 50.0f, 50.0f, 52.0f},
-    {scene_18, 18, "closing", 52.0f, 52.0f, show_end},
+    {scene_01, 1, "smoke chamber", 0.0f, 0.0f, 8.0f, scene_01_random_draws},
+    {scene_02, 2, "box cube", 8.0f, 8.0f, 10.0f, scene_02_random_draws},
+    {scene_03, 3, "box-ring corridor", 10.0f, 10.0f, 11.5f, nullptr},
+    {scene_04, 4, "lattice", 12.0f, 11.5f, 14.0f, nullptr},
+    {scene_05, 5, "spiked ball", 14.0f, 14.0f, 16.0f, nullptr},
+    {scene_06, 6, "mirror mesh", 16.0f, 16.0f, 18.0f, nullptr},
+    {scene_07, 7, "twin meshes", 18.0f, 18.0f, 20.0f, nullptr},
+    {scene_08, 8, "bursting mesh", 20.0f, 20.0f, 22.0f, nullptr},
+    {scene_09, 9, "greetings", 22.0f, 22.0f, 34.0f, nullptr},
+    {scene_10, 10, "glow mesh", 32.0f, 32.0f, 36.0f, nullptr},
+    {scene_11, 11, "swirl", 36.0f, 36.0f, 38.0f, nullptr},
+    {scene_12, 12, "tube", 38.0f, 38.0f, 40.0f, nullptr},
+    {scene_13, 13, "box frames", 40.0f, 40.0f, 42.0f, nullptr},
+    {scene_14, 14, "spike cloud", 42.0f, 42.0f, 43.5f, nullptr},
+    {scene_15, 15, "light rays", 44.0f, 43.5f, 48.0f, nullptr},
+    {scene_16, 16, "box swarm", 48.0f, 48.0f, 50.0f, scene_16_random_draws},
+    {scene_17, 17, "enclosure", 50.0f, 50.0f, 52.0f, nullptr},
+    {scene_18, 18, "closing", 52.0f, 52.0f, show_end, nullptr},
 };
 
 int timeline_lookup(float time, scene_call calls[2]) {
     int count = 0;
     for (const show_scene &row : scene_table)
-        if (row.from <= time && time < row.to) calls[count++] = {row.entry, time - row.first_pattern};
+        if (row.from <= time && time < row.to) calls[count++] = {row.entry, time - row.first_pattern, row.random_draws};
     return count;  // none at exactly show_end
 }
 

@@ -11,11 +11,19 @@ typedef void (*scene_entry)(float t);
 // Scenes 4 and 15 start half a pattern early (local times from -0.5); the greetings scene
 // runs on under the glow mesh from 32 to 34. The frame draws every row whose range holds its
 // time, in this order; scene-bench and the tests find and name the scenes by it.
-struct show_scene { scene_entry entry; int number; const char *name; float first_pattern, from, to; };
+// random_draws, where the scene draws random numbers, advances the random sources as its frame
+// at a local time does without drawing it (the warm-up's replay of earlier frames).
+struct show_scene {
+    scene_entry entry;
+    int number;
+    const char *name;
+    float first_pattern, from, to;
+    scene_entry random_draws;
+};
 enum { scene_count = 18 };
 extern const show_scene scene_table[scene_count];
 
-struct scene_call { scene_entry entry; float local_time; };
+struct scene_call { scene_entry entry; float local_time; scene_entry random_draws; };
 
 // The scene calls for a demo time, in drawing order; returns how many (0, 1 or 2).
 int timeline_lookup(float time, scene_call calls[2]);

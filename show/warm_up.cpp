@@ -5,6 +5,7 @@
 #include "fx/warp.h"
 #include "platform/display.h"
 #include "platform/gl.h"
+#include "scenes/scenes.h"
 #include "show/timeline.h"
 #include <algorithm>
 #include <cmath>
@@ -56,37 +57,76 @@ static void bring_about_carried_parameters(double time) {
     glBindTexture(GL_TEXTURE_2D, bound);
 }
 
-// warp_depth sets the whole grid only during its intro, the first eighth of scene 7 (demo 18
-// to 18.125); afterwards it eases all but the last row and column, which keep what the
-// intro's last frame put there. A start later in the scene, past the warm-up's reach, gets
-// them from that frame of the same 60 fps run, whose frames are the warm-up's, time - k x
-// step, counted further back (drawn aside; the frames after clear it).
-static const double warp_scene_start = 18, warp_intro_end = 18.125, warp_scene_end = 20;
+double show_frame_time(int frame) { return frame * show_frame_step; }
 
-static void bring_about_warp_edges(double time, int frames) {
-    double first = time - frames * show_frame_step;
-    if (first < warp_intro_end || first >= warp_scene_end) return;
-    for (int k = frames + 1;; k++) {
-        float local = (float)(time - k * show_frame_step) - (float)warp_scene_start;  // as scene 7 gets it
-        if (local < 0.125f) {
-            glPushAttrib(all_attrib_bits);
-            warp_depth(local);
-            glPopAttrib();
-            return;
-        }
+int first_show_frame(double time) {
+    if (!(time > 0)) return 0;
+    int k = (int)std::ceil(time / show_frame_step);
+    while (k > 0 && show_frame_time(k - 1) >= time) k--;
+    while (show_frame_time(k) < time) k++;
+    return k;
+}
+
+static random_state show_start_randoms;
+
+void note_show_start() { show_start_randoms = read_random_state(); }
+
+// The random sources as the run leaves them before its frame `frame`: every earlier frame's
+// draws replayed from the start-up positions, nothing drawn.
+static void replay_random_draws(int frame) {
+    set_random_state(show_start_randoms);
+    fragment_calls = 0;
+    scene_call calls[2];
+    for (int k = 0; k < frame; k++) {
+        int count = timeline_lookup((float)show_frame_time(k), calls);
+        for (int i = 0; i < count; i++)
+            if (calls[i].random_draws) calls[i].random_draws(calls[i].local_time);
     }
 }
 
-double picture_warm_up_span(double time) {
-    if (time > warp_intro_end && time < warp_scene_end) return 0.25;
-    return 2 * show_frame_step;
+// Scene 7 eases the warp grid a tenth of the way towards each frame's target after its
+// intro, so a frame of the scene inherits something of every earlier one (the last row and
+// column keep what the intro's last frame put there). The other users of the grid set all of
+// it each frame.
+static const int warp_scene = 7;
+
+// The grid as the run leaves it before its frame `frame`, when that frame is scene 7's: the
+// scene's earlier frames replayed by their corner depth alone.
+static void replay_warp_field(int frame) {
+    const show_scene &scene = scene_table[warp_scene - 1];
+    double time = show_frame_time(frame);
+    if (time <= scene.from || time >= scene.to) return;
+    for (int k = first_show_frame(scene.from); k < frame; k++)
+        scene_07_warp_field((float)show_frame_time(k) - scene.first_pattern);
 }
 
-void warm_up_to(double time, double span) {
-    int frames = (int)std::floor(std::min(time, span) / show_frame_step);
-    bring_about_carried_parameters(time - frames * show_frame_step);
-    bring_about_warp_edges(time, frames);
-    for (int k = frames; k >= 1; k--) draw_frame_saved((float)(time - k * show_frame_step));
+// The greetings' first two patterns keep (2 - t) / 2 of the frame before, blending to the
+// nearest level: while the kept share is half or more a level of 1 never fades, so the
+// picture holds something of every frame back to the one before the scene; below half
+// every level fades within trail_fade_frames.
+static const int greetings_scene = 9;
+static const double trail_patterns = 2, lasting_trail_patterns = 1;
+static const int trail_fade_frames = 60;
+
+int picture_reach(double time) {
+    int before = first_show_frame(time);
+    int reach = 2;
+    double start = scene_start_time(greetings_scene), local = time - start;
+    if (local > 0 && local <= trail_patterns) {
+        if (local <= lasting_trail_patterns + trail_fade_frames * show_frame_step)
+            reach = before - first_show_frame(start) + 2;
+        else
+            reach = trail_fade_frames;
+    }
+    return std::min(reach, before);
+}
+
+void warm_up_to(double time) {
+    int next = first_show_frame(time), first = next - picture_reach(time);
+    replay_random_draws(first);
+    bring_about_carried_parameters(show_frame_time(first));
+    replay_warp_field(first);
+    for (int k = first; k < next; k++) draw_frame_saved((float)show_frame_time(k));
 }
 
 // Frames of the show's first two patterns, which draw no random number (the first comes with

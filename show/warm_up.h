@@ -3,20 +3,30 @@
 #pragma once
 #include "platform/measures.h"
 
-// Brings a fresh process to where the show is at time: first the state that earlier frames
-// leave for good (the filters and wraps that toolkit helpers set on shared textures and
-// nobody sets back; the warp grid's edges, which only warp_depth's intro writes), then the
-// 60 fps frames of the span (in patterns; a quarter by default) before time, drawn through
-// draw_frame_saved, so effects that carry state from frame to frame look
-// as they do in a real run.
-void warm_up_to(double time, double span = 0.25);
-// The shortest span for which warm_up_to(time, span) brings about the same picture at time as
-// the quarter pattern does (from any earlier state, the random sequences' positions aside):
-// two frames, since a frame leaves its matrices to the next and scene 6 wears the frame
-// before's mirror copy; the quarter in scene 7 after its intro, whose grid eases a tenth of
-// the way towards each frame's target. For a jump in the running show, which cannot wait for
-// the quarter's hundred frames elsewhere.
-double picture_warm_up_span(double time);
+// The frames of the show's 60 fps run from 0, which the offline renderer draws and every
+// frame hash list holds: frame k is drawn at demo time k x show_frame_step.
+double show_frame_time(int frame);
+// The first frame of that run drawn at or after time (0 for times up to 0).
+int first_show_frame(double time);
+
+// Brings the process to where the 60 fps run from 0 is just before it draws the frame at
+// time, so that the frame drawn next at time is that run's, byte for byte, when time is one
+// of its frame times (and the frame a run would draw there otherwise). From any earlier
+// state: the random sources are set to the positions the run's earlier frames drew them to
+// (their draws replayed, nothing drawn); the texture parameters that toolkit helpers leave on
+// shared textures are set as the run leaves them; scene 7's warp grid is eased through the
+// scene's earlier frames by their corner depth alone; and the run's frames back as far as the
+// picture still shows them are drawn through draw_frame_saved (picture_reach). Needs
+// load_assets to have run in this process.
+void warm_up_to(double time);
+// How many of the run's frames before time warm_up_to draws in full: two, since a frame
+// leaves its matrices to the next and scene 6 wears the frame before's mirror copy; in the
+// greetings' first two patterns, whose frames keep a share of the frame before, back to the
+// frame before the scene starts, or the frames after the kept share has fallen below half
+// that it takes the older picture to fade out.
+int picture_reach(double time);
+// What load_assets calls last: the random sources' positions at the start of the show.
+void note_show_start();
 
 // For the two-second pause before the show: draws frames of its first patterns into the frame
 // and throws them away, so the renderer has compiled what the first frames use before they

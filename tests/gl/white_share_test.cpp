@@ -1,11 +1,7 @@
 // No scene is blown out to white: at the sampled times at most 8 % of a frame's pixels are
 // pure white (every channel 250 or more). Pictures that scenes add many times over are drawn
-// dark with narrow highlights for this (tools/make_pictures/). Each frame is drawn after the
-// 60 fps frames of a span before it, as a real run would have drawn them: by default what a
-// jump in the demo plays (picture_warm_up_span: the warp's easing in scene 7 included),
-// enough for the mirror copy and the glow filters; a row for an effect with a longer memory
-// (the trails) gives a longer span, and the rows of scenes 2 and 16 the 1/32 pattern their
-// flicker and swarm were measured after.
+// dark with narrow highlights for this (tools/make_pictures/). Each frame is drawn after
+// warm_up_to, as the 60 fps run from 0 draws it (the trails and the warp's easing included).
 //
 // The table leaves out the flashes (the quarter beat after each flash peak, and the whole of
 // scene 2's sixteenth-note flashes from local time 1.875) and the white title lines of the
@@ -24,7 +20,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 
-struct white_sample { float time; const char *what; double warm_up = 0; };  // 0: as a jump
+struct white_sample { float time; const char *what; };
 
 // Demo times by scene; each lies outside the quarter beat after a flash peak.
 static const white_sample samples[] = {
@@ -32,9 +28,9 @@ static const white_sample samples[] = {
     {3.8f, "smoke chamber"}, {4.7f, "first cards"}, {5.6f, "second cards"}, {6.3f, "fragments"},
     {6.9f, "third cards"}, {7.4f, "before the noise"},
     // 2: box cube (flashes every 1/16, then 1/32 pattern; all flash from 9.875)
-    {8.3f, "box cube", 1 / 32.0}, {8.55f, "box cube", 1 / 32.0}, {8.8f, "box cube", 1 / 32.0},
-    {9.05f, "box cube, overlay in", 1 / 32.0}, {9.3f, "box cube, overlay", 1 / 32.0},
-    {9.55f, "box cube, overlay", 1 / 32.0}, {9.8f, "box cube, overlay", 1 / 32.0},
+    {8.3f, "box cube"}, {8.55f, "box cube"}, {8.8f, "box cube"},
+    {9.05f, "box cube, overlay in"}, {9.3f, "box cube, overlay"},
+    {9.55f, "box cube, overlay"}, {9.8f, "box cube, overlay"},
     // 3: corridor over a picture
     {10.0f, "corridor, one texel"}, {10.3f, "corridor"}, {10.6f, "corridor"}, {10.97f, "corridor"},
     {11.22f, "corridor, window opens"}, {11.47f, "corridor, dark rings"},
@@ -56,7 +52,7 @@ static const white_sample samples[] = {
     {20.3f, "burst"}, {20.6f, "burst"}, {20.97f, "burst"}, {21.3f, "burst"}, {21.6f, "burst"},
     {21.9f, "after the bursts"},
     // 9: tumbling shells (trails over the first two patterns), rolling model, greetings
-    {22.5f, "shell trails", 0.25}, {23.5f, "shell trails", 0.25}, {25.0f, "rolling model"},
+    {22.5f, "shell trails"}, {23.5f, "shell trails"}, {25.0f, "rolling model"},
     {25.5f, "rolling model"}, {28.35f, "greeting"}, {29.5f, "shells"}, {31.5f, "light fading"},
     // 10: the glow mesh over the shells, then alone from 34 (its flash to 34.25 left out)
     {32.5f, "mesh over shells"}, {33.5f, "mesh over shells"}, {33.9f, "mesh over shells"},
@@ -74,8 +70,8 @@ static const white_sample samples[] = {
     // 15: the wobbling mesh and its text where the light rays are faint
     {45.1f, "wobbling mesh, faint rays"}, {47.5f, "wobbling mesh, faint rays"},
     // 16: box swarm, many boxes deep at its middle
-    {48.3f, "box swarm", 1 / 32.0}, {48.72f, "box swarm", 1 / 32.0}, {49.1f, "box swarm", 1 / 32.0},
-    {49.4f, "box swarm", 1 / 32.0}, {49.75f, "box swarm", 1 / 32.0},
+    {48.3f, "box swarm"}, {48.72f, "box swarm"}, {49.1f, "box swarm"},
+    {49.4f, "box swarm"}, {49.75f, "box swarm"},
     // 17: twin mesh in the enclosure, its zoom-blurred glow
     {50.3f, "twin mesh"}, {50.72f, "twin mesh"}, {51.1f, "twin mesh"}, {51.4f, "twin mesh"},
     {51.65f, "twin mesh"}, {51.9f, "twin mesh"},
@@ -93,7 +89,7 @@ static double white_share(const image &rgb) {
 TEST(white_share, no_scene_is_blown_out_between_flashes) {
     load_assets();
     for (const white_sample &s : samples) {
-        warm_up_to(s.time, s.warm_up ? s.warm_up : picture_warm_up_span(s.time));
+        warm_up_to(s.time);
         double share = white_share(render_at(s.time));
         printf("%6.2f  %5.2f %%  %s\n", s.time, 100 * share, s.what);
         EXPECT_LE(share, 0.08) << "demo time " << s.time << " (" << s.what << ")";

@@ -32,7 +32,7 @@ typedef std::vector<unsigned char> image;
 
 // Each frame after the shortest warm-up that brings the picture about as a run has it.
 static image draw_at(double time) {
-    warm_up_to(time, picture_warm_up_span(time));
+    warm_up_to(time);
     draw_frame_saved((float)time);
     image rgb((size_t)frame_width * frame_height * 3);
     read_frame(rgb.data());

@@ -2,18 +2,17 @@
 // function, and writes them as PNG files.
 //
 //   demo-render --time T --out FILE.png [--time T --out FILE.png ...]
-//   demo-render --video FILE.mp4 [--from T0] [--to T1]
+//   demo-render --video FILE.mp4 [--from T0] [--to T1] [--no-sound]
 //   demo-render --hashes FILE.txt [--from T0] [--to T1]
 //   demo-render --hashes FILE.txt --time T [--time T ...]
 //   demo-render --sheet SHEET.png --time T [--time T ...]
 //
 // T is a demo time in patterns, 0 to 54.5. Frames are rendered in increasing time order in
-// one process. Before each one the renderer plays the frames of a 60 fps run over the quarter
-// pattern leading up to it, so that effects that carry state between frames look as they do
-// in a real run; --jump-warm-up plays only what a jump in the running demo plays. --video
-// renders every 60 fps frame from T0 to T1 (default the whole show) and hands them to ffmpeg
-// with the soundtrack "tarsipel.mp3" (found as the demo finds it), in step with the pictures,
-// reporting progress every second. --hashes renders the same frames and writes one line per
+// one process. Before each one the process is brought to where a 60 fps run from 0 is at that
+// time (warm_up_to), so the frame is that run's, byte for byte. --video renders every frame
+// of that run from T0 to T1 (default the whole show) and hands them to ffmpeg with the
+// soundtrack "tarsipel.mp3" (found as the demo finds it), in step with the pictures, or with
+// --no-sound the pictures alone (parts to be joined), reporting progress every second. --hashes renders the same frames and writes one line per
 // frame, its time and a 64-bit FNV-1a hash of its pixels: two builds draw the same show when
 // their lists are the same, which is how a speed-up is checked to leave every byte as it was;
 // with --time instead of a range it hashes just those frames. --sheet lays the frames out at
@@ -43,9 +42,7 @@
 #include <vector>
 
 struct request { double time; std::string out; };
-struct video_request { std::string out; double from = 0, to = show_end; bool hashes = false; };
-
-static const double frame_step = show_frame_step;
+struct video_request { std::string out; double from = 0, to = show_end; bool hashes = false, sound = true; };
 
 // Says that path could not be written, with errno's reason; returns the exit status 1.
 static int cannot_write(const std::string &path) {
@@ -71,14 +68,6 @@ struct options {
     int scale = 1;
 };
 
-// Before a frame: the quarter pattern leading up to it, or with --jump-warm-up only what the
-// demo plays after a jump (picture_warm_up_span).
-static bool jump_warm_up = false;
-static void warm_up(double time) {
-    if (jump_warm_up) warm_up_to(time, picture_warm_up_span(time));
-    else warm_up_to(time);
-}
-
 // --video and --hashes: the one run of frames, encoded or hashed into file v.
 static std::string take_frame_list(options *o, const char *v, bool hashes) {
     if (!o->video.out.empty()) return "one --video or --hashes at a time";
@@ -90,12 +79,14 @@ static program_spec render_program(options *o) {
     program_spec p = {"demo-render",
                       "--time T --out FILE.png [--time T --out FILE.png ...]\n"
                       "--sheet SHEET.png --time T [--out FILE.png] [--time T ...]\n"
-                      "--video FILE.mp4 [--from T0] [--to T1]\n"
+                      "--video FILE.mp4 [--from T0] [--to T1] [--no-sound]\n"
                       "--hashes FILE.txt [--from T0] [--to T1]\n"
                       "--hashes FILE.txt --time T [--time T ...]\n",
                       "Draws frames of the show offline, through the demo's own start-up and frame function.\n"
-                      "T is a demo time in patterns, 0 to 54.5; before each frame the quarter pattern\n"
-                      "leading up to it is played at 60 fps, so effects that carry state look as in a run.\n"
+                      "T is a demo time in patterns, 0 to 54.5. Every frame is the one a 60 fps run from 0\n"
+                      "draws at that time: the random sources and every effect that carries state between\n"
+                      "frames are brought to where that run has them, so --from T0 --to T1 gives that\n"
+                      "run's frames from T0 to T1, byte for byte.\n"
                       "Needs an X display (xvfb-run works); never opens a sound device.\n",
                       {}};
     p.options = {
@@ -120,18 +111,18 @@ static program_spec render_program(options *o) {
         {"--hashes", "FILE.txt", "the same frames, one line each: its time and a 64-bit FNV-1a hash\n"
                                  "of its pixels; two builds draw the same show when their lists match",
          [o](const char *v) { return take_frame_list(o, v, true); }},
-        {"--jump-warm-up", nullptr, "before each frame play only what a jump in the demo plays (two\n"
-                               "frames; the quarter pattern in scene 7 after its intro)",
-         [](const char *) {
-             jump_warm_up = true;
+        {"--no-sound", nullptr, "--video without the soundtrack: a part of a recording, joined to the\n"
+                                "others without encoding again, the soundtrack laid once over the whole",
+         [o](const char *) {
+             o->video.sound = false;
              return std::string();
          }},
-        {"--from", "T0", "where --video or --hashes starts (0)",
+        {"--from", "T0", "where --video or --hashes starts (0): the run's first frame at or after T0",
          [o](const char *v) {
              o->from_set = true;
              return take_time(v, &o->video.from);
          }},
-        {"--to", "T1", "where --video or --hashes ends (54.5)",
+        {"--to", "T1", "where --video or --hashes ends (54.5): its last frame at or before T1",
          [o](const char *v) {
              o->to_set = true;
              return take_time(v, &o->video.to);
@@ -163,6 +154,7 @@ static std::string check_options(const options &o) {
     if (!video && (o.from_set || o.to_set)) return "--from and --to go with --video or --hashes";
     if (video && (!o.sheet.empty() || (!o.frames.empty() && !listed))) return "--video and --hashes go alone";
     if (video && o.video.from >= o.video.to) return "--from must be before --to";
+    if (!o.video.sound && (!video || o.video.hashes)) return "--no-sound goes with --video";
     if (!o.sheet.empty() && o.frames.empty()) return "--sheet needs at least one --time";
     if (o.frames.empty() && !video) return "nothing to render";
     return "";
@@ -173,19 +165,20 @@ static std::vector<unsigned char> rgb_frame;
 
 // Starts ffmpeg reading raw RGB frames of the frame's size at 60 fps from a pipe; the arguments go to
 // it as a list, never through a shell.
-static FILE *start_encoder(const video_request &v, pid_t *pid) {
+static FILE *start_encoder(const video_request &v, double first_time, pid_t *pid) {
     int fds[2];
     if (pipe(fds) != 0) return nullptr;
     std::string size = std::to_string(frame_width) + "x" + std::to_string(frame_height);
-    std::string offset = std::to_string(v.from * pattern_seconds);
+    char offset[32];
+    snprintf(offset, sizeof offset, "%.6f", first_time * pattern_seconds);
     std::string music_file = run_file(soundtrack_file);
-    bool music = access(music_file.c_str(), R_OK) == 0;
+    bool music = v.sound && access(music_file.c_str(), R_OK) == 0;
     std::vector<std::string> args = {"ffmpeg", "-loglevel", "error", "-y", "-f", "rawvideo",
                                      "-pix_fmt", "rgb24", "-s", size, "-r", "60", "-i", "-"};
     if (music) args.insert(args.end(), {"-ss", offset, "-i", music_file, "-map", "0:v", "-map", "1:a",
                                         "-c:a", "aac", "-b:a", "192k", "-shortest"});
     args.insert(args.end(), {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-crf", "18", "--", v.out});
-    if (!music) fprintf(stderr, "demo-render: no %s: the video has no sound\n", music_file.c_str());
+    if (!music && v.sound) fprintf(stderr, "demo-render: no %s: the video has no sound\n", music_file.c_str());
     std::vector<char *> argv;
     for (std::string &a : args) argv.push_back(&a[0]);
     argv.push_back(nullptr);
@@ -233,14 +226,21 @@ static void write_hash_line(FILE *out, double time) {
     fprintf(out, "%.6f %016llx\n", time, (unsigned long long)fnv1a(rgb_frame.data(), rgb_frame.size()));
 }
 
-static int render_hashes(const video_request &v) {
+// The run's frames from T0 to T1: the first at or after T0, and how many up to T1.
+struct frame_span { int first, count; };
+static frame_span frames_of(const video_request &v) {
+    int first = first_show_frame(v.from), last = first_show_frame(v.to);
+    if (show_frame_time(last) > v.to) last--;
+    return {first, last - first + 1};
+}
+
+static int render_hashes(const video_request &v, frame_span span) {
     FILE *out = fopen(v.out.c_str(), "w");
     if (!out) return cannot_write(v.out);
-    warm_up(v.from);
-    int frames = (int)std::floor((v.to - v.from) / frame_step) + 1;
-    progress shown = start_progress(frames);
-    for (int f = 0; f < frames; f++) {
-        double time = v.from + f * frame_step;
+    warm_up_to(show_frame_time(span.first));
+    progress shown = start_progress(span.count);
+    for (int f = 0; f < span.count; f++) {
+        double time = show_frame_time(span.first + f);
         draw_frame_saved((float)time);
         read_frame(rgb_frame.data());
         write_hash_line(out, time);
@@ -251,23 +251,28 @@ static int render_hashes(const video_request &v) {
 }
 
 static int render_video(const video_request &v) {
-    if (v.hashes) return render_hashes(v);
+    frame_span span = frames_of(v);
+    if (span.count <= 0) {
+        fprintf(stderr, "demo-render: no 60 fps frame of the show between --from and --to\n");
+        return 2;
+    }
+    if (v.hashes) return render_hashes(v, span);
     signal(SIGPIPE, SIG_IGN);  // a failed encoder shows as a failed write
     pid_t pid;
-    FILE *pipe = start_encoder(v, &pid);
+    FILE *pipe = start_encoder(v, show_frame_time(span.first), &pid);
     if (!pipe) {
         fprintf(stderr, "demo-render: cannot start ffmpeg (apt-get install ffmpeg)\n");
         return 1;
     }
-    warm_up(v.from);
-    int frames = (int)std::floor((v.to - v.from) / frame_step) + 1;
-    progress shown = start_progress(frames);
+    warm_up_to(show_frame_time(span.first));
+    progress shown = start_progress(span.count);
     bool ok = true;
-    for (int f = 0; f < frames && ok; f++) {
-        draw_frame_saved((float)(v.from + f * frame_step));
+    for (int f = 0; f < span.count && ok; f++) {
+        double time = show_frame_time(span.first + f);
+        draw_frame_saved((float)time);
         read_frame(rgb_frame.data());
         ok = fwrite(rgb_frame.data(), rgb_frame.size(), 1, pipe) == 1;
-        report_progress(shown, f + 1, v.from + f * frame_step);
+        report_progress(shown, f + 1, time);
     }
     ok = fclose(pipe) == 0 && ok;
     int status = 0;
@@ -328,7 +333,7 @@ int main(int argc, char **argv) {
     mask labels = make_mask(sheet.width, sheet.height);
     for (int i = 0; i < count; i++) {
         const request &r = o.frames[i];
-        warm_up(r.time);
+        warm_up_to(r.time);
         draw_frame_saved((float)r.time);
         read_frame(rgb_frame.data());
         if (hashes) write_hash_line(hashes, r.time);
