@@ -107,8 +107,8 @@ TEST_F(carried_state, warm_up_leaves_the_parameters_the_played_show_leaves) {
 }
 
 // Scene 7's warp_depth writes the grid's last row and column only in its intro; a start later
-// in the scene finds there what the intro's last frame left, as a run that called warp_depth
-// on every 60 fps frame from the scene's start does.
+// in the scene finds there what the intro's last frame left, as the 60 fps run that called
+// warp_depth on every frame from the scene's start does.
 TEST_F(carried_state, warp_grid_edges_keep_the_intro_of_the_same_run) {
     auto edges = [] {
         std::vector<float> e;
@@ -118,12 +118,9 @@ TEST_F(carried_state, warp_grid_edges_keep_the_intro_of_the_same_run) {
     };
     const double time = 19.0;
     std::memset(warp_grid, 0, sizeof warp_grid);
-    for (int k = (int)((time - 18) / show_frame_step); k >= 1; k--) {
-        float local = (float)(time - k * show_frame_step) - 18.0f;
-        if (local >= 0) {
-            scene_frame frame;
-            warp_depth(local);
-        }
+    for (int k = first_show_frame(18); k < first_show_frame(time); k++) {
+        scene_frame frame;
+        warp_depth((float)show_frame_time(k) - 18.0f);
     }
     std::vector<float> run = edges();
     EXPECT_NEAR(run[2 * 40], 1, 0.05);  // the picture's right edge, nearly fully opened

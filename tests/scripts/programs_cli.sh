@@ -73,6 +73,7 @@ demo-render|--hashes @/h.txt --video x.mp4|2|err|one --video or --hashes at a ti
 demo-render|--hashes @/h.txt --time 1 --out @/x.png|2|err|--hashes writes no PNG: its --time goes without --out
 demo-render|--hashes @/h.txt --time 1 --from 2|2|err|--hashes takes --time, or --from and --to
 demo-render|--video @/v.mp4 --from 2 --to 1|2|err|--from must be before --to
+demo-render|--no-sound --hashes @/h.txt|2|err|--no-sound goes with --video
 demo-render|--video /nonexistent-folder/v.mp4|1|err|cannot write /nonexistent-folder/v.mp4
 demo-render|--sheet @/s.png|2|err|--sheet needs at least one --time
 demo-render|--sheet @/s.png --video @/v.mp4|2|err|--video and --hashes go alone

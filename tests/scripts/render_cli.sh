@@ -11,9 +11,8 @@ png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $3*256+$4 "x" $7*256+$8}'; 
 
 # One process: frames out of time order, a contact sheet of them (half-size frames four
 # across, each with a label strip below; a --time may go without --out), the last time 54.5.
-# What is checked here is the files, so each frame is warmed up as a jump is (two frames, not
-# a hundred): render.hashes and demo.keys check the frames the quarter-pattern warm-up draws.
-"$render" --jump-warm-up --sheet "$dir/sheet.png" --time 8.5 --out "$dir/b.png" --time 0.1 --out "$dir/a.png" --time 54.5 \
+# What is checked here is the files; render.hashes and render.parts check the frames.
+"$render" --sheet "$dir/sheet.png" --time 8.5 --out "$dir/b.png" --time 0.1 --out "$dir/a.png" --time 54.5 \
   2>"$dir/err.txt" || fail "render: $(cat "$dir/err.txt")"
 for f in a b; do
   # The PNG signature, then the size.

@@ -1,5 +1,5 @@
 # The same demo times rendered in two fresh processes give identical pixels: their hash lists
-# (demo-render --hashes with --time, each frame after what a jump in the demo plays before it)
+# (demo-render --hashes with --time, each frame after its warm-up)
 # are the same, line for line. The frames are not all alike.
 # Usage: render_determinism.sh DEMO_RENDER TIME...
 set -u
@@ -11,7 +11,7 @@ dir=$(mktemp -d)
 args=()
 for t in "$@"; do args+=(--time "$t"); done
 for run in 1 2; do
-  "$render" --hashes "$dir/$run.txt" --jump-warm-up "${args[@]}" 2>/dev/null || fail "render run $run"
+  "$render" --hashes "$dir/$run.txt" "${args[@]}" 2>/dev/null || fail "render run $run"
 done
 [ "$(wc -l <"$dir/1.txt")" = $# ] || fail "$(wc -l <"$dir/1.txt") hash lines for $# times"
 while read -r time first && read -r _ second <&3; do
