@@ -3,8 +3,9 @@
 //
 //   picture-sheet DATA_DIR OUT.png
 #include "assets/textures.h"
-#include "tools/make_pictures/picture_kit.h"
+#include "tools/support/image.h"
 #include "tools/support/png_out.h"
+#include "tools/support/text.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

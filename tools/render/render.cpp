@@ -27,8 +27,9 @@
 #include "show/start.h"
 #include "show/timeline.h"
 #include "show/warm_up.h"
-#include "tools/make_pictures/picture_kit.h"
+#include "tools/support/image.h"
 #include "tools/support/png_out.h"
+#include "tools/support/text.h"
 #include <algorithm>
 #include <csignal>
 #include <spawn.h>

@@ -1,7 +1,8 @@
 #include "tools/scene_bench/frame_plot.h"
 #include "platform/measures.h"
-#include "tools/make_pictures/picture_kit.h"
+#include "tools/support/image.h"
 #include "tools/support/png_out.h"
+#include "tools/support/text.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
