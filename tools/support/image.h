@@ -27,5 +27,12 @@ mask make_mask(int width, int height);
 // img = img + colour * mask (added light), clamped when written out.
 void add_mask(image &img, const mask &m, rgb colour);
 
+// 8-bit RGB bytes (width x height x 3, top row first) shrunk into the w x h box at (x0, y0)
+// of img: each box pixel the mean of the block of source pixels under it.
+void paste_shrunk(image &img, int x0, int y0, int w, int h, const unsigned char *bytes, int width,
+                  int height);
+
 // 8-bit RGB, top row first, each channel clamped to 0..1 and rounded.
 std::vector<unsigned char> to_bytes(const image &img);
+// The image as a PNG file (tools/support/png_out.h); false when it cannot be written.
+bool write_png(const char *path, const image &img);
