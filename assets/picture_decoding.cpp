@@ -1,70 +1,17 @@
 #include "assets/picture_decoding.h"
+#include "assets/jpeg_file.h"
 #include "assets/textures.h"
 #include "platform/run_files.h"
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <csetjmp>
-#include <cstdio>
 #include <cstdlib>
-#include <jpeglib.h>
 #include <mutex>
 #include <system_error>
 #include <thread>
 
-static const unsigned max_side = 4096;  // larger pictures are left to load_texture
 static const int max_ahead = 4;  // pictures decoded beyond the one being taken
 static const int max_workers = 4;
-
-struct quiet_error { jpeg_error_mgr mgr; jmp_buf jump; };
-
-static void give_up(j_common_ptr info) { longjmp(((quiet_error *)info->err)->jump, 1); }
-
-// Warnings (level -1) end the quiet decoding; trace messages are ignored.
-static void on_message(j_common_ptr info, int level) {
-    if (level < 0) give_up(info);
-}
-
-// The same decoder settings as load_jpeg (RGB output, the library's defaults otherwise), with
-// a fourth byte of 255 a pixel, several rows a call straight into the image.
-static unsigned char *decode_quietly(const char *path, int *width, int *height) {
-    const char *why;
-    FILE *f = open_picture(path, &why);
-    if (!f) return nullptr;
-    jpeg_decompress_struct info;
-    quiet_error err;
-    info.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = give_up;
-    err.mgr.emit_message = on_message;
-    unsigned char *volatile image = nullptr;
-    jpeg_create_decompress(&info);
-    if (setjmp(err.jump)) {
-        jpeg_destroy_decompress(&info);
-        fclose(f);
-        free(image);
-        return nullptr;
-    }
-    jpeg_stdio_src(&info, f);
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_EXT_RGBA;
-    jpeg_start_decompress(&info);
-    if (info.output_width > max_side || info.output_height > max_side) give_up((j_common_ptr)&info);
-    size_t row_bytes = (size_t)info.output_width * 4;
-    image = (unsigned char *)malloc(row_bytes * info.output_height);
-    if (!image) give_up((j_common_ptr)&info);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW rows[8];
-        JDIMENSION n = std::min(8u, info.output_height - info.output_scanline);
-        for (JDIMENSION k = 0; k < n; k++) rows[k] = image + row_bytes * (info.output_scanline + k);
-        jpeg_read_scanlines(&info, rows, n);
-    }
-    jpeg_finish_decompress(&info);
-    *width = (int)info.output_width;
-    *height = (int)info.output_height;
-    jpeg_destroy_decompress(&info);
-    fclose(f);
-    return image;
-}
 
 struct decoded { unsigned char *pixels; int width, height; bool done; };
 static decoded pictures[texture_file_count];
@@ -92,7 +39,8 @@ static void work(int k, int my_generation) {
         int i = next_picture++;
         hold.unlock();
         decoded d = {};
-        d.pixels = decode_quietly(run_file(texture_file_table[i].path).c_str(), &d.width, &d.height);
+        d.pixels = decode_jpeg(run_file(texture_file_table[i].path).c_str(), jpeg_mode::quiet, 4,
+                               &d.width, &d.height);
         d.done = true;
         hold.lock();
         if (my_generation != generation) {
