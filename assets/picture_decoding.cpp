@@ -1,6 +1,6 @@
 #include "assets/picture_decoding.h"
 #include "assets/jpeg_file.h"
-#include "assets/textures.h"
+#include "assets/picture_layout.h"
 #include "platform/run_files.h"
 #include <algorithm>
 #include <chrono>
@@ -14,7 +14,7 @@ static const int max_ahead = 4;  // pictures decoded beyond the one being taken
 static const int max_workers = 4;
 
 struct decoded { unsigned char *pixels; int width, height; bool done; };
-static decoded pictures[texture_file_count];
+static decoded pictures[picture_count];
 static std::mutex lock;
 static std::condition_variable changed;
 static int next_picture, picture_limit;  // workers take next_picture while it is below the limit
@@ -39,7 +39,7 @@ static void work(int k, int my_generation) {
         int i = next_picture++;
         hold.unlock();
         decoded d = {};
-        d.pixels = decode_jpeg(run_file(texture_file_table[i].path).c_str(), jpeg_mode::quiet, 4,
+        d.pixels = decode_jpeg(run_file(picture_layouts[i].path).c_str(), jpeg_mode::quiet, 4,
                                &d.width, &d.height);
         d.done = true;
         hold.lock();
@@ -61,7 +61,7 @@ void start_picture_decoding() {
     std::lock_guard<std::mutex> hold(lock);
     for (decoded &d : pictures) d = {};
     next_picture = 0;
-    picture_limit = std::min(max_ahead + 1, (int)texture_file_count);
+    picture_limit = std::min(max_ahead + 1, (int)picture_count);
     stopping = false;
     generation++;
     int wanted = (int)std::clamp(std::thread::hardware_concurrency(), 1u, (unsigned)max_workers);
@@ -79,7 +79,7 @@ void start_picture_decoding() {
 unsigned char *take_decoded_picture(int i, int *width, int *height) {
     if (worker_count == 0) return nullptr;
     std::unique_lock<std::mutex> hold(lock);
-    picture_limit = std::min(i + 1 + max_ahead, (int)texture_file_count);
+    picture_limit = std::min(i + 1 + max_ahead, (int)picture_count);
     changed.notify_all();
     if (!changed.wait_for(hold, worker_patience, [i] { return pictures[i].done; })) return nullptr;
     decoded d = pictures[i];
