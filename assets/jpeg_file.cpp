@@ -67,13 +67,17 @@ unsigned char *decode_jpeg(const char *path, jpeg_mode mode, int channels, int *
         err.mgr.emit_message = give_up_on_warning;
     }
     unsigned char *volatile image = nullptr;
-    jpeg_create_decompress(&info);
+    // Set before the decompressor is made: making it can fail too (no memory), and a quiet
+    // decode then gives up through here. Destroying one that was never made is safe while its
+    // memory manager is null.
+    info.mem = nullptr;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&info);
         fclose(f);
         free(image);
         return nullptr;
     }
+    jpeg_create_decompress(&info);
     info.client_data = (void *)path;
     jpeg_stdio_src(&info, f);
     jpeg_read_header(&info, TRUE);
