@@ -18,7 +18,7 @@ cd "$dir"
 
 # The frames demo-render draws at the times the table jumps to, made while the demo runs.
 for t in 0 16 22; do
-  "$render" --hashes "render_$t.txt" --from $t --to $t.001 >/dev/null 2>&1 &
+  "$render" --hashes "render_$t.txt" --time $t >/dev/null 2>&1 &
 done
 
 # start_demo ARGS...: the demo in a 640 x 480 window, its trace in trace.txt and its sound in
