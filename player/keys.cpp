@@ -16,6 +16,12 @@ static const char *last_key;
 static int keys_since_frame;
 static double jump_ms;  // the cost of the jump made for this frame, 0 if none
 
+// A jump draws at most this many frames in full before it is shown: about 0.3 s of the
+// greetings' frames, the slowest, on a 2-core machine without a GPU. Only a jump into their
+// first patterns would draw more (their trails reach back to the scene's start): there the
+// trails fill in over the next frames.
+static const int jump_frames_most = 10;
+
 // Page Up this soon after a scene's start goes to the scene before: further in, it goes back
 // to the start of the scene on screen, as a player's "previous" does.
 static const double previous_grace = 0.25;
@@ -53,7 +59,7 @@ double run_pending_jump() {
     // The music fades out while the effects warm up (as for a show started there, but only as
     // far back as the picture needs), then plays on from the new time.
     if (!show.muted) pause_music();
-    warm_up_to(time);
+    warm_up_to(time, jump_frames_most);
     glFinish();  // the warm-up's drawing is done before the clock runs from the jump
     if (!show.muted) {
         seek_music(time);

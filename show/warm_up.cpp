@@ -121,8 +121,8 @@ int picture_reach(double time) {
     return std::min(reach, before);
 }
 
-void warm_up_to(double time) {
-    int next = first_show_frame(time), first = next - picture_reach(time);
+void warm_up_to(double time, int most_frames) {
+    int next = first_show_frame(time), first = next - std::min(picture_reach(time), most_frames);
     replay_random_draws(first);
     bring_about_carried_parameters(show_frame_time(first));
     replay_warp_field(first);

@@ -18,7 +18,10 @@ int first_show_frame(double time);
 // scene's earlier frames by their corner depth alone; and the run's frames back as far as the
 // picture still shows them are drawn through draw_frame_saved (picture_reach). Needs
 // load_assets to have run in this process.
-void warm_up_to(double time);
+// most_frames caps the frames drawn in full (the random sources and parameters are still
+// brought about exactly): for a key jump in the running show, which cannot wait for the
+// hundreds of frames the greetings' lasting trails reach back.
+void warm_up_to(double time, int most_frames = 1 << 30);
 // How many of the run's frames before time warm_up_to draws in full: two, since a frame
 // leaves its matrices to the next and scene 6 wears the frame before's mirror copy; in the
 // greetings' first two patterns, whose frames keep a share of the frame before, back to the
