@@ -116,7 +116,7 @@ std::string take_time(const char *text, double *time) {
     char *end = nullptr;
     errno = 0;
     double t = strtod(text, &end);
-    if (end == text || *end || errno || !std::isfinite(t) || t < 0 || t > 54.5) return expected;
+    if (end == text || *end || errno || !std::isfinite(t) || t < 0 || t > show_end) return expected;
     *time = t;
     return "";
 }
