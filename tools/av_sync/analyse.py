@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Picture against sound in a recording of the screen and a sound server's monitor.
 
-analyse.py calibrate WORK: the generated clip (clip_events.txt) as recorded (clip.nut): the
-    chain's own offset, flash seen minus click heard, in ms, printed and kept in WORK/chain_ms.
+analyse.py calibrate WORK START SECONDS: demo-render's video of the span, played in step by
+    mpv and recorded (clip.nut): the chain's own offset, picture minus sound in ms, printed and
+    kept in WORK/chain_ms.
 analyse.py demo WORK START SECONDS: the demo's recording (demo.nut) set against the soundtrack
     (track.raw) and the frames demo-render drew for the same span (reference.raw): picture
     minus sound (positive: the picture is late), median, spread and per scene, with the
@@ -22,8 +23,7 @@ SCENE_STARTS = [0, 8, 10, 11.5, 14, 16, 18, 20, 22, 32, 34, 36, 38, 40, 42, 43.5
 def scene_at(demo_seconds):
     p = demo_seconds / PATTERN
     n = sum(1 for s in SCENE_STARTS[:-1] if p >= s)
-    # Patterns 32 to 34 draw scene 10 over scene 9: counted as 10.
-    return max(n, 1) if n != 9 or p < 32 else 9
+    return max(n, 1)  # patterns 32 to 34 (scene 10 over scene 9) count as scene 10
 
 
 def run(args):
@@ -46,29 +46,15 @@ def read_recording(path):
     return times[:n], frames[:n], sound.astype(np.float32).mean(axis=1), audio_start
 
 
-def onsets(values, times, threshold, hold):
-    """Times where values first rise above threshold after at least `hold` s below it."""
-    out, last = [], -1e9
-    above = values > threshold
-    for i in np.nonzero(above[1:] & ~above[:-1])[0] + 1:
-        if times[i] - last > hold:
-            out.append(times[i])
-        last = times[i]
-    return np.array(out)
-
-
-def calibrate(work):
-    times, bright, sound, audio_start = read_recording(os.path.join(work, "clip.nut"))
-    seen = onsets(bright, times, 128, 0.3)
-    loud = np.abs(sound)
-    heard = onsets(loud, audio_start + np.arange(len(loud)) / RATE, 8000, 0.3)
-    diffs = [s - heard[np.argmin(np.abs(heard - s))] for s in seen]
-    diffs = np.array([d for d in diffs if abs(d) < 0.25]) * 1000
-    if len(diffs) < 5:
-        sys.exit("calibration: %d flashes matched to clicks; the clip was not played" % len(diffs))
-    chain = float(np.median(diffs))
-    print("chain: flash seen minus click heard over %d events: median %.1f ms, sd %.1f ms"
-          % (len(diffs), chain, float(np.std(diffs))))
+def calibrate(work, start_patterns, seconds):
+    """demo-render's video played by a player that keeps picture to sound: what is found in it
+    is the chain's own offset."""
+    result = analyse(work, "clip.nut", start_patterns, 0.0)
+    if result is None:
+        sys.exit("calibration: the played video could not be placed")
+    chain = result["median_ms"]
+    print("chain: picture minus sound of the video played in step: median %.1f ms, 10%% %.1f ms, 90%% %.1f ms"
+          % (chain, result["p10_ms"], result["p90_ms"]))
     with open(os.path.join(work, "chain_ms"), "w") as f:
         f.write("%.2f\n" % chain)
 
@@ -129,7 +115,9 @@ def place_picture(times, bright, ref, ref_start, sound_fit, window=3.0):
         if len(ct) < 30 or cb.std() < 1:
             continue  # too few frames, or nothing moving to place them by
         demo = sound_fit(ct)
-        ds = np.arange(-0.4, 0.4, 0.001)
+        # Within less than half a beat (0.43 s) either way: the show's brightness follows its
+        # beat, so a wider search finds the picture a beat off as well.
+        ds = np.arange(-0.2, 0.2, 0.001)
         costs = []
         for d in ds:
             r = np.interp(demo + d, ref_t, ref, left=np.nan, right=np.nan)
@@ -144,9 +132,9 @@ def place_picture(times, bright, ref, ref_start, sound_fit, window=3.0):
     return out
 
 
-def analyse_demo(work, start_patterns, seconds):
+def analyse(work, recording, start_patterns, chain):
     start = start_patterns * PATTERN
-    times, bright, sound, audio_start = read_recording(os.path.join(work, "demo.nut"))
+    times, bright, sound, audio_start = read_recording(os.path.join(work, recording))
     track = np.fromfile(os.path.join(work, "track.raw"), np.int16).reshape(-1, 2).astype(np.float32).mean(axis=1)
     placed = place_sound(sound, audio_start, track, start)
     if len(placed) < 4:
@@ -161,33 +149,44 @@ def analyse_demo(work, start_patterns, seconds):
         return t - pt[i] + ps[i]
 
     ref = np.fromfile(os.path.join(work, "reference.raw"), np.uint8).reshape(-1, SIZE[0] * SIZE[1]).mean(axis=1)
-    lags = place_picture(times, bright, ref, start, sound_fit)
-    chain = float(open(os.path.join(work, "chain_ms")).read()) if os.path.exists(os.path.join(work, "chain_ms")) else 0.0
+    # Only while the sound plays: before it the screen shows the start-up.
+    during = (times >= pt[0]) & (times <= pt[-1])
+    lags = place_picture(times[during], bright[during], ref, start, sound_fit)
     if not lags:
-        sys.exit("the picture could not be placed on the show")
+        return None
     ms = np.array([l[2] for l in lags]) * 1000 - chain
     result = {
         "windows": len(ms), "median_ms": float(np.median(ms)), "p10_ms": float(np.percentile(ms, 10)),
         "p90_ms": float(np.percentile(ms, 90)), "chain_ms": chain,
-        "gaps": len(gaps), "gap_ms": [round(g[1] * 1000, 1) for g in gaps],
+        "gaps": len(gaps), "gap_ms": [round(g[1] * 1000, 1) for g in gaps], "gap_list": gaps,
         "scenes": {},
     }
     for scene in sorted(set(scene_at(l[1]) for l in lags)):
         sel = np.array([scene_at(l[1]) == scene for l in lags])
         result["scenes"][scene] = (float(np.median(ms[sel])), int(sel.sum()))
+    return result
+
+
+def analyse_demo(work, start_patterns, seconds):
+    chain = float(open(os.path.join(work, "chain_ms")).read())
+    result = analyse(work, "demo.nut", start_patterns, chain)
+    if result is None:
+        sys.exit("the picture could not be placed on the show")
+    gaps, ms = result["gap_list"], None
     print("picture minus sound (positive: the picture is late), chain's %.1f ms taken off, over %d windows "
-          "of 3 s: median %.1f ms, 10%% %.1f ms, 90%% %.1f ms" % (chain, len(ms), result["median_ms"],
+          "of 3 s: median %.1f ms, 10%% %.1f ms, 90%% %.1f ms" % (chain, result["windows"], result["median_ms"],
                                                                result["p10_ms"], result["p90_ms"]))
     print("per scene: " + ", ".join("%d: %.1f ms (%d)" % (s, v[0], v[1]) for s, v in result["scenes"].items()))
     print("gaps in the sound (5 ms or more missing): %d %s" % (len(gaps), " ".join(
         "%.1f ms at %.2f s;" % (g[1] * 1000, g[0]) for g in gaps)))
+    del result["gap_list"]
     with open(os.path.join(work, "result.json"), "w") as f:
         json.dump(result, f, indent=1)
 
 
 if __name__ == "__main__":
-    if len(sys.argv) == 3 and sys.argv[1] == "calibrate":
-        calibrate(sys.argv[2])
+    if len(sys.argv) == 5 and sys.argv[1] == "calibrate":
+        calibrate(sys.argv[2], float(sys.argv[3]), float(sys.argv[4]))
     elif len(sys.argv) == 5 and sys.argv[1] == "demo":
         analyse_demo(sys.argv[2], float(sys.argv[3]), float(sys.argv[4]))
     else:

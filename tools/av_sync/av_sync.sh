@@ -3,8 +3,8 @@
 # PulseAudio (a null sink, no sound card) under a private Xvfb, records the screen and the
 # sink's monitor in one ffmpeg command (one clock: -copyts), and prints picture minus sound
 # (median, spread, per scene) and the gaps in the sound. The chain's own offset is measured
-# first, from a generated clip of flashes and clicks played by mpv through the same
-# server and recorded the same way, and taken off. The method is in docs/benchmark.md.
+# first, from demo-render's video of the same span (picture and sound in step by
+# construction) played by mpv through the same server and recorded the same way, and taken off. The method is in docs/benchmark.md.
 #
 # Usage: tools/av_sync/av_sync.sh [--build DIR] [--start T] [--seconds S] [--load] [--stop]
 #                                 [--audio-offset MS] [--work DIR]
@@ -14,8 +14,9 @@
 #   --load              one core kept busy by stress-ng while it plays
 #   --stop              the demo stopped (SIGSTOP) for 3 s, 10 s into the sound
 #   --audio-offset MS   passed on to the demo
-#   --work DIR          where the recordings go; the calibration, the soundtrack and the
-#                       reference frames found there are used again (a fresh folder)
+#   --work DIR          where the recordings go; the chain's offset, the soundtrack and the
+#                       reference frames found there for the same span are used again (a fresh
+#                       folder)
 # Needs: xvfb, ffmpeg, mpv, pulseaudio, pulseaudio-utils, python3-numpy (and stress-ng for --load).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -80,24 +81,27 @@ stop_recording() {
   recorder_pid=
 }
 
-if [ ! -s "$work/chain_ms" ]; then
-  echo "av-sync: the chain's own offset, from a clip of flashes and clicks"
-  "$python" "$here/make_clip.py" "$work/clip.mkv"
-  record "$work/clip.nut"
-  # mpv keeps its picture to the sound the server reports playing.
-  mpv --no-config --really-quiet --vo=x11 --ao=pulse --no-border --geometry=640x480+0+0 "$work/clip.mkv" </dev/null
-  stop_recording
-  "$python" "$here/analyse.py" calibrate "$work"
-fi
-
 end=$(echo "$start + $seconds / (960 / 139) + 0.2" | bc -l)
 if [ ! -s "$work/reference.raw" ] || [ "$(cat "$work/reference.span" 2>/dev/null)" != "$start $seconds" ]; then
   echo "av-sync: the reference frames, drawn by demo-render for the same span"
   (cd "$build" && ./demo-render --video "$work/reference.mp4" --from "$start" --to "$end")
   ffmpeg -v error -y -i "$work/reference.mp4" -vf scale=80:60,format=gray -f rawvideo "$work/reference.raw"
   echo "$start $seconds" >"$work/reference.span"
+  rm -f "$work/chain_ms"
 fi
 [ -s "$work/track.raw" ] || ffmpeg -v error -y -i "$build/tarsipel.mp3" -f s16le -ac 2 -ar 44100 "$work/track.raw"
+if [ ! -s "$work/chain_ms" ]; then
+  # demo-render's video has picture and sound in step by construction (exact demo times, the
+  # soundtrack from the same time): played by mpv, which keeps its picture to the sound the
+  # server reports playing, through the same server and recorded the same way, what the
+  # analysis finds in it is the chain's own offset.
+  echo "av-sync: the chain's own offset, from demo-render's video of the same span played by mpv"
+  record "$work/clip.nut"
+  mpv --no-config --really-quiet --vo=x11 --ao=pulse --no-border --geometry=640x480+0+0 "$work/reference.mp4" </dev/null
+  stop_recording
+  "$python" "$here/analyse.py" calibrate "$work" "$start" "$seconds"
+fi
+
 
 [ $load = 0 ] || { stress-ng --cpu 1 --quiet & stress_pid=$!; }
 record "$work/demo.nut"
