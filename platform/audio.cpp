@@ -11,7 +11,6 @@
 #include <ctime>
 #include <mpg123.h>
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -63,13 +62,13 @@ static int device_queue;      // what it still holds when it asks for the next, 
 static int last_error;
 static char last_reason[256];
 
-// The decoding thread: it keeps every stream's ring full, waking every few milliseconds or
-// when a stream starts or moves.
-static std::thread decoder_thread;
+// The decoding thread: it keeps every playing stream's ring full, waking every few milliseconds (a
+// start or a seek decodes the first buffers itself). Made with new and never destroyed by the
+// runtime: a process that exits without audio_free (a death test, an exit on a failure) must
+// not meet the destructor of a thread still running.
+static std::thread *decoder_thread;
 static std::atomic<bool> decoder_running;
-static std::mutex wake_lock;
-static std::condition_variable wake;
-static const auto decoder_nap = std::chrono::milliseconds(10);
+static const auto decoder_nap = std::chrono::milliseconds(5);
 
 int audio_fail(int code, const char *reason) {
     last_error = code;
@@ -126,18 +125,15 @@ static void decode_ahead() {
             // A piece at a time, the lock let go between pieces.
             for (bool more = true; more && decoder_running;) {
                 std::lock_guard<std::mutex> hold(s.decoding);
-                if (!s.decoder || s.ended) break;
+                if (!s.decoder || !s.playing || s.ended) break;  // whether it loops is known once it plays
                 int64_t before = s.written;
                 fill_ring(s, piece_frames);
                 more = s.written - before == piece_frames;
             }
         }
-        std::unique_lock<std::mutex> hold(wake_lock);
-        wake.wait_for(hold, decoder_nap);
+        std::this_thread::sleep_for(decoder_nap);
     }
 }
-
-static void wake_decoder() { wake.notify_one(); }
 
 static Sint16 clamp_s16(int v) { return (Sint16)(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
 
@@ -232,7 +228,7 @@ int audio_init(int device_index, int freq, uint32_t) {
     device_queue = at_once ? 0 : device_buffer;
     mpg123_init();
     decoder_running = true;
-    decoder_thread = std::thread(decode_ahead);
+    decoder_thread = new std::thread(decode_ahead);
     return audio_succeed();
 }
 
@@ -247,8 +243,9 @@ uint32_t audio_stream_create_file(const char *path, uint32_t) {
     if (slot == max_streams) return audio_fail(audio_error_mem, "all streams in use");
     opened_mp3 mp3;
     if (!open_mp3_file(path, device ? output_rate : 0, &mp3)) return 0;
-    lock_device();
     stream &s = streams[slot];
+    std::lock_guard<std::mutex> hold(s.decoding);  // the decoding thread finds it whole
+    lock_device();
     s.decoder = mp3.decoder;
     s.playing = false;
     s.held = false;
@@ -262,7 +259,6 @@ uint32_t audio_stream_create_file(const char *path, uint32_t) {
     s.written = s.taken = 0;
     s.ended = false;
     unlock_device();
-    wake_decoder();
     audio_succeed();
     return slot + 1;
 }
@@ -301,7 +297,6 @@ static bool move_stream(stream &s, int64_t sample) {
     lock_device();
     s.held = false;
     unlock_device();
-    wake_decoder();
     return moved;
 }
 
@@ -309,6 +304,7 @@ int audio_stream_play(uint32_t handle, int flush, uint32_t flags) {
     stream *s = find(handle);
     if (!s) return audio_fail(audio_error_handle);
     if (flush) move_stream(*s, 0);
+    s->loop = (flags & audio_loop) != 0;
     {
         // The device's first buffers are ready before it plays.
         std::lock_guard<std::mutex> hold(s->decoding);
@@ -320,7 +316,6 @@ int audio_stream_play(uint32_t handle, int flush, uint32_t flags) {
         s->asked_time = 0;
     }
     lock_device();
-    s->loop = (flags & audio_loop) != 0;
     s->playing = true;
     unlock_device();
     return audio_succeed();
@@ -398,10 +393,11 @@ const char *audio_error_text() { return last_reason; }
 
 int audio_free() {
     bool had_device = device != 0;
-    if (decoder_thread.joinable()) {
+    if (decoder_thread) {
         decoder_running = false;
-        wake_decoder();
-        decoder_thread.join();
+        decoder_thread->join();
+        delete decoder_thread;
+        decoder_thread = nullptr;
     }
     if (device) SDL_CloseAudioDevice(device);  // waits for the audio thread to leave fill_device
     device = 0;

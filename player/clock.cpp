@@ -28,6 +28,9 @@ void start_clock() {
     }
     clock_start = read_counter();
     follower = {};
+    // The first frame after a start, a jump or a resumption is drawn for the very time asked
+    // for (the warm-up drew up to it); the lead builds up again from the frames after it.
+    leads = {};
     last_led = -1;
 }
 
