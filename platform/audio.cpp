@@ -10,17 +10,29 @@
 #include <cstring>
 #include <ctime>
 #include <mpg123.h>
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <vector>
 
-enum { max_streams = 4, device_samples = audio_buffer_samples, chunk_samples = 4096 };
+enum {
+    max_streams = 4,
+    device_samples = audio_buffer_samples,
+    // Each stream is decoded this far ahead of the device (0.74 s at 44100 Hz), by a thread of
+    // its own: the device's thread only copies, and a busy machine has to give the decoder a
+    // turn only every half second or so, not at every buffer.
+    ring_frames = 1 << 15,
+    // A seek or a start decodes this much at once, so the device finds the new place ready.
+    ready_frames = 2 * audio_buffer_samples,
+    piece_frames = 4096,  // decoded per turn of the lock, so a seek never waits long for it
+};
 
 struct stream {
     mpg123_handle *decoder;   // null: a free slot
     std::atomic<bool> playing;
     std::atomic<bool> held;   // left out of the mix while the main thread moves the decoder
     std::atomic<bool> paused;
-    bool loop;
+    std::atomic<bool> loop;
     int level;  // loudness in steps of 1 / audio_fade_samples; touched only by the mixer
     long rate;
     int64_t length;           // sample frames, the encoder's delay and padding trimmed
@@ -30,6 +42,15 @@ struct stream {
     // frame of that buffer and the CLOCK_MONOTONIC time (ns) of the request; under heard_lock.
     int64_t asked_sample, asked_time;
     int64_t floor;            // where the stream was started or moved to: nothing before it is heard
+
+    // The decoded sound waiting for the device: a ring of 16-bit stereo frames and the stream's
+    // sample frame of each (a looping stream starts again at 0 within it). The decoder writes
+    // and counts `written`; the mixer reads and counts `taken`; both only ever grow.
+    std::mutex decoding;      // held while the decoder reads or moves, and to free it
+    std::atomic<int64_t> written, taken;
+    std::atomic<bool> ended;  // a stream that does not loop was decoded to its end
+    Sint16 ring[ring_frames * 2];
+    int64_t ring_sample[ring_frames];
 };
 
 static stream streams[max_streams];
@@ -40,8 +61,14 @@ static int device_buffer;     // the device's buffer, in sample frames, as SDL o
 static int device_queue;      // what it still holds when it asks for the next, sample frames
 static int last_error;
 static char last_reason[256];
-static unsigned char decode_buffer[chunk_samples * 4];
 
+// The decoding thread: it keeps every playing stream's ring full, waking every few milliseconds (a
+// start or a seek decodes the first buffers itself). Made with new and never destroyed by the
+// runtime: a process that exits without audio_free (a death test, an exit on a failure) must
+// not meet the destructor of a thread still running.
+static std::thread *decoder_thread;
+static std::atomic<bool> decoder_running;
+static const auto decoder_nap = std::chrono::milliseconds(5);
 
 int audio_fail(int code, const char *reason) {
     last_error = code;
@@ -67,54 +94,91 @@ static void unlock_device() {
     if (device) SDL_UnlockAudioDevice(device);
 }
 
-// Decodes len bytes of 16-bit stereo into buf. At the end a looping stream starts over from
-// its first sample (the decoder trims the encoder's padding, so the seam is clean); any other
-// stream stops and the rest of buf is silence.
-static void decode(stream &s, unsigned char *buf, size_t len) {
-    size_t filled = 0;
-    for (int tries = 0; filled < len && tries < 64; tries++) {
+// Decodes into the ring, with s.decoding held, until it is full or `wanted` frames more are
+// in it. At the end a looping stream starts over from its first sample (the decoder trims the
+// encoder's padding, so the seam is clean); any other stream is marked ended.
+static void fill_ring(stream &s, int64_t wanted) {
+    int64_t written = s.written.load(std::memory_order_relaxed);
+    int64_t goal = written + wanted;
+    for (int idle = 0; !s.ended && written < goal;) {
+        int64_t room = ring_frames - (written - s.taken.load(std::memory_order_acquire));
+        int64_t at = written % ring_frames;
+        int64_t n = std::min({room, goal - written, (int64_t)ring_frames - at});
+        if (n <= 0) break;  // the ring is full
+        int64_t sample = mpg123_tell(s.decoder);
         size_t done = 0;
-        int result = mpg123_read(s.decoder, buf + filled, len - filled, &done);
-        filled += done;
-        if (result == MPG123_OK || result == MPG123_NEW_FORMAT) continue;
+        int result = mpg123_read(s.decoder, (unsigned char *)&s.ring[at * 2], (size_t)n * 4, &done);
+        int64_t frames = (int64_t)(done / 4);
+        for (int64_t i = 0; i < frames; i++) s.ring_sample[at + i] = sample + i;
+        written += frames;
+        s.written.store(written, std::memory_order_release);
+        idle = frames ? 0 : idle + 1;
         if (result == MPG123_DONE && s.loop && mpg123_seek(s.decoder, 0, SEEK_SET) >= 0) continue;
-        break;
+        // An error, the end of a stream that does not loop, or a decoder that gives nothing.
+        if ((result != MPG123_OK && result != MPG123_NEW_FORMAT) || idle == 64) s.ended = true;
     }
-    if (filled < len) {
-        s.playing = false;
-        memset(buf + filled, 0, len - filled);
+}
+
+static void decode_ahead() {
+    while (decoder_running) {
+        for (stream &s : streams) {
+            // A piece at a time, the lock let go between pieces.
+            for (bool more = true; more && decoder_running;) {
+                std::lock_guard<std::mutex> hold(s.decoding);
+                if (!s.decoder || !s.playing || s.ended) break;  // whether it loops is known once it plays
+                int64_t before = s.written;
+                fill_ring(s, piece_frames);
+                more = s.written - before == piece_frames;
+            }
+        }
+        std::this_thread::sleep_for(decoder_nap);
     }
-    s.next = mpg123_tell(s.decoder);
 }
 
 static Sint16 clamp_s16(int v) { return (Sint16)(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
 
-// Adds a stream's next frames (16-bit stereo) into mix. At full level they go in as decoded;
-// across a pause the level steps down one per frame to silence, and back up after it, so the
-// sound never breaks off mid-wave. A paused stream decodes only its fade: its position stays
-// at the first sample not yet heard, where it resumes.
-static void mix_stream(stream &s, Sint16 *mix, int frames) {
+// Adds a stream's next frames (16-bit stereo) from its ring into mix. At full level they go in
+// as decoded; across a pause the level steps down one per frame to silence, and back up after
+// it, so the sound never breaks off mid-wave. A paused stream takes only its fade: its position
+// stays at the first sample not yet heard, where it resumes. The device's thread never decodes
+// (may_decode false): what the ring lacks is silence and is played late, not skipped. A caller
+// mixing by hand decodes what it lacks first.
+static void mix_stream(stream &s, Sint16 *mix, int frames, bool may_decode) {
     int target = s.paused ? 0 : (int)audio_fade_samples;
     if (target == 0 && s.level < frames) frames = s.level;
     if (frames == 0) return;
-    decode(s, decode_buffer, (size_t)frames * 4);
-    const Sint16 *in = (const Sint16 *)decode_buffer;
-    for (int f = 0; f < frames; f++) {
+    int64_t taken = s.taken.load(std::memory_order_relaxed);
+    if (may_decode && s.written.load() - taken < frames) {
+        std::lock_guard<std::mutex> hold(s.decoding);
+        fill_ring(s, frames - (s.written.load() - taken));
+    }
+    int64_t ready = s.written.load(std::memory_order_acquire) - taken;
+    int n = (int)std::min<int64_t>(frames, ready);
+    for (int f = 0; f < n; f++) {
+        const Sint16 *in = &s.ring[(taken + f) % ring_frames * 2];
         int level = s.level < target ? ++s.level : s.level > target ? s.level-- : s.level;
-        for (int i = 2 * f; i < 2 * f + 2; i++)
-            mix[i] = clamp_s16(mix[i] + (level == audio_fade_samples ? in[i] : in[i] * level / audio_fade_samples));
+        for (int c = 0; c < 2; c++)
+            mix[2 * f + c] = clamp_s16(mix[2 * f + c] + (level == audio_fade_samples ? in[c] : in[c] * level / audio_fade_samples));
+    }
+    if (n > 0) s.next = s.ring_sample[(taken + n - 1) % ring_frames] + 1;
+    taken += n;
+    s.taken.store(taken, std::memory_order_release);
+    if (ready > n) s.next = s.ring_sample[taken % ring_frames];  // 0 after a loop's end
+    else if (s.ended) s.playing = false;                          // played to its end
+}
+
+static void mix_all(unsigned char *out, int len, bool may_decode) {
+    memset(out, 0, len);
+    // A piece at a time: any length is served, however much the ring holds.
+    for (int offset = 0; offset < len; offset += piece_frames * 4) {
+        int part = std::min(len - offset, (int)piece_frames * 4);
+        for (stream &s : streams)
+            if (s.decoder && s.playing && !s.held) mix_stream(s, (Sint16 *)(out + offset), part / 4, may_decode);
     }
 }
 
-void audio_mix(unsigned char *out, int len) {
-    memset(out, 0, len);
-    // Whatever the device asks for is served, a chunk of decode_buffer at a time.
-    for (int offset = 0; offset < len; offset += (int)sizeof decode_buffer) {
-        int part = std::min(len - offset, (int)sizeof decode_buffer);
-        for (stream &s : streams)
-            if (s.decoder && s.playing && !s.held) mix_stream(s, (Sint16 *)(out + offset), part / 4);
-    }
-}
+void audio_mix(unsigned char *out, int len) { mix_all(out, len, true); }
+
 // SDL's audio thread: the device buffer. The moment the device asks and the stream's position
 // then are noted for audio_channel_heard_position.
 static void fill_device(void *, Uint8 *out, int len) {
@@ -127,7 +191,7 @@ static void fill_device(void *, Uint8 *out, int len) {
             s.asked_time = now;
         }
     }
-    audio_mix(out, len);
+    mix_all(out, len, false);
 }
 
 int audio_init(int device_index, int freq, uint32_t) {
@@ -163,6 +227,8 @@ int audio_init(int device_index, int freq, uint32_t) {
     bool at_once = driver && (!strcmp(driver, "disk") || !strcmp(driver, "dummy"));
     device_queue = at_once ? 0 : device_buffer;
     mpg123_init();
+    decoder_running = true;
+    decoder_thread = new std::thread(decode_ahead);
     return audio_succeed();
 }
 
@@ -177,8 +243,9 @@ uint32_t audio_stream_create_file(const char *path, uint32_t) {
     if (slot == max_streams) return audio_fail(audio_error_mem, "all streams in use");
     opened_mp3 mp3;
     if (!open_mp3_file(path, device ? output_rate : 0, &mp3)) return 0;
-    lock_device();
     stream &s = streams[slot];
+    std::lock_guard<std::mutex> hold(s.decoding);  // the decoding thread finds it whole
+    lock_device();
     s.decoder = mp3.decoder;
     s.playing = false;
     s.held = false;
@@ -189,6 +256,8 @@ uint32_t audio_stream_create_file(const char *path, uint32_t) {
     s.length = mp3.length;
     s.file = mp3.file;
     s.next = 0;
+    s.written = s.taken = 0;
+    s.ended = false;
     unlock_device();
     audio_succeed();
     return slot + 1;
@@ -210,13 +279,21 @@ int audio_start() {
 
 // Moves the decoder outside the device lock: a seek may read much of the file (a long way into
 // it, or through bytes that are no MP3), and the device must not wait for that. Meanwhile the
-// stream is left out of the mix.
+// stream is left out of the mix. What was decoded ahead is dropped, and the new place decoded
+// far enough for the device's next buffers.
 static bool move_stream(stream &s, int64_t sample) {
     lock_device();
     s.held = true;
     unlock_device();
-    bool moved = sample >= 0 && mpg123_seek(s.decoder, (off_t)sample, SEEK_SET) == (off_t)sample;
-    s.next = mpg123_tell(s.decoder);
+    bool moved;
+    {
+        std::lock_guard<std::mutex> hold(s.decoding);
+        moved = sample >= 0 && mpg123_seek(s.decoder, (off_t)sample, SEEK_SET) == (off_t)sample;
+        s.taken.store(s.written.load());
+        s.ended = false;
+        s.next = mpg123_tell(s.decoder);
+        fill_ring(s, ready_frames);
+    }
     lock_device();
     s.held = false;
     unlock_device();
@@ -227,13 +304,18 @@ int audio_stream_play(uint32_t handle, int flush, uint32_t flags) {
     stream *s = find(handle);
     if (!s) return audio_fail(audio_error_handle);
     if (flush) move_stream(*s, 0);
+    s->loop = (flags & audio_loop) != 0;
+    {
+        // The device's first buffers are ready before it plays.
+        std::lock_guard<std::mutex> hold(s->decoding);
+        fill_ring(*s, ready_frames - (s->written - s->taken));
+    }
     {
         std::lock_guard<std::mutex> hold(heard_lock);
         s->floor = s->next;
         s->asked_time = 0;
     }
     lock_device();
-    s->loop = (flags & audio_loop) != 0;
     s->playing = true;
     unlock_device();
     return audio_succeed();
@@ -243,7 +325,10 @@ int audio_channel_set_position(uint32_t handle, int64_t sample) {
     stream *s = find(handle);
     if (!s) return audio_fail(audio_error_handle);
     if (sample < 0 || sample >= s->length) return audio_fail(audio_error_position, "past the end");
-    if (!move_stream(*s, sample)) return audio_fail(audio_error_position, mpg123_strerror(s->decoder));
+    if (!move_stream(*s, sample)) {
+        std::lock_guard<std::mutex> hold(s->decoding);
+        return audio_fail(audio_error_position, mpg123_strerror(s->decoder));
+    }
     // What the device still holds from before is not of the new place: it is heard from there.
     std::lock_guard<std::mutex> hold(heard_lock);
     s->floor = s->next;
@@ -285,11 +370,14 @@ double audio_channel_heard_position(uint32_t handle, int64_t now) {
 int audio_stream_free(uint32_t handle) {
     stream *s = find(handle);
     if (!s) return audio_fail(audio_error_handle);
-    lock_device();
-    mpg123_delete(s->decoder);
-    s->decoder = nullptr;
-    s->playing = false;
-    unlock_device();
+    {
+        std::lock_guard<std::mutex> hold(s->decoding);
+        lock_device();
+        mpg123_delete(s->decoder);
+        s->decoder = nullptr;
+        s->playing = false;
+        unlock_device();
+    }
     delete s->file;
     s->file = nullptr;
     return audio_succeed();
@@ -305,6 +393,12 @@ const char *audio_error_text() { return last_reason; }
 
 int audio_free() {
     bool had_device = device != 0;
+    if (decoder_thread) {
+        decoder_running = false;
+        decoder_thread->join();
+        delete decoder_thread;
+        decoder_thread = nullptr;
+    }
     if (device) SDL_CloseAudioDevice(device);  // waits for the audio thread to leave fill_device
     device = 0;
     for (stream &s : streams) {

@@ -1,8 +1,10 @@
 // The audio layer: MP3 streams decoded by libmpg123 and played through SDL2's audio
 // subsystem (only SDL_INIT_AUDIO: no SDL window or events). Calls return 0 on failure and
 // leave an error code for audio_error_code() and the reason, as the system, SDL or libmpg123
-// gave it, for audio_error_text(). Decoding runs on SDL's audio thread, a few frames at a time
-// as the device asks for them, so the caller's frame loop never waits on it.
+// gave it, for audio_error_text(). Each stream is decoded ahead of the device, about 0.74 s,
+// by a thread of the layer's own (started by audio_init); SDL's audio thread only copies and
+// fades, so neither a busy machine nor the caller's frame loop makes the sound wait on the
+// decoder.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +14,10 @@ enum {
     // stream flag: scan the whole file for its exact length and seek points at creation; the
     // layer's streams always do, so it only says what the caller asks for
     audio_prescan = 0x20000,
-    audio_buffer_samples = 1024,  // the device's buffer, in sample frames
+    // The device's buffer, in sample frames (46 ms at 44100 Hz): long enough that a device
+    // thread kept waiting by a busy machine still finds sound queued, short enough that a pause
+    // or a jump is heard within a tenth of a second.
+    audio_buffer_samples = 2048,
     audio_fade_samples = 441,     // a pause fades out, and the resumption in, over 10 ms
 };
 
@@ -52,7 +57,7 @@ int audio_init(int device, int freq, uint32_t flags);
 const char *audio_driver_name();
 // A stream of the file, or 0. The file must be a regular file (a FIFO, a device or a folder is
 // refused without waiting on it); it is read whole and checked now: MPEG audio, its rate and
-// exact length read. It is decoded as it plays. Before audio_init the stream keeps the file's
+// exact length read. It is decoded as it plays, ahead of the device. Before audio_init the stream keeps the file's
 // own rate, which the device can then be opened at; after it, the device's rate.
 uint32_t audio_stream_create_file(const char *path, uint32_t flags);
 // The stream's rate in Hz and its length in sample frames (the encoder's delay and padding
@@ -89,7 +94,8 @@ int audio_error_code();
 const char *audio_error_text();
 // Closes the device (waiting for its thread to leave the mix) and frees every stream.
 int audio_free();
-// Mixes the playing streams into out (len bytes of 16-bit stereo, any length), decoding as it
-// goes: what the device's thread does for each buffer. Called directly only while the device is paused
-// (before audio_start), by tools that decode without playing.
+// Mixes the playing streams into out (len bytes of 16-bit stereo, any length): what the
+// device's thread does for each buffer, but decoding what is not decoded ahead yet, so nothing
+// is left out. Called directly only while the device is paused (before audio_start), by tools
+// that decode without playing.
 void audio_mix(unsigned char *out, int len);

@@ -26,6 +26,37 @@ static off_t seek_memory(void *handle, off_t offset, int whence) {
     return to;
 }
 
+// What a file is when it does not start as MPEG audio does, for the message; null when it does:
+// ID3v2 tags (and the zero padding some taggers leave) are passed over, then a frame header
+// must follow. libmpg123 alone would search the whole file for frame headers and, in a WAV
+// file's samples, find a few by chance: such a file would then be a soundtrack of a few
+// frames, and be refused as too short rather than as what it is.
+static const char *not_mp3(const std::vector<unsigned char> &b) {
+    size_t at = 0;
+    while (b.size() >= at + 10 && !memcmp(&b[at], "ID3", 3)) {
+        size_t size = (size_t)(b[at + 6] & 0x7F) << 21 | (b[at + 7] & 0x7F) << 14 | (b[at + 8] & 0x7F) << 7 |
+                      (b[at + 9] & 0x7F);
+        at += 10 + size + ((b[at + 5] & 0x10) ? 10 : 0);  // header, tag, footer
+    }
+    while (at < b.size() && b[at] == 0) at++;
+    if (b.size() >= at + 4) {
+        const unsigned char *h = &b[at];
+        bool sync = h[0] == 0xFF && (h[1] & 0xE0) == 0xE0;
+        bool version = (h[1] & 0x18) != 0x08, layer = (h[1] & 0x06) != 0;
+        bool bitrate = (h[2] & 0xF0) != 0xF0, rate = (h[2] & 0x0C) != 0x0C;
+        if (sync && version && layer && bitrate && rate) return nullptr;
+    }
+    auto starts = [&](size_t offset, const char *magic) {
+        return b.size() >= offset + strlen(magic) && !memcmp(&b[offset], magic, strlen(magic));
+    };
+    if (starts(0, "RIFF") && starts(8, "WAVE")) return "not an MP3 file: it is a WAV file";
+    if (starts(0, "OggS")) return "not an MP3 file: it is an Ogg file";
+    if (starts(0, "fLaC")) return "not an MP3 file: it is a FLAC file";
+    if (starts(0, "FORM") && (starts(8, "AIFF") || starts(8, "AIFC"))) return "not an MP3 file: it is an AIFF file";
+    if (starts(4, "ftyp")) return "not an MP3 file: it is an MP4 file";
+    return "not an MP3 file: it does not start with MPEG audio";
+}
+
 // The decoder's reason for a failure, for the message.
 static bool decoder_fail(mpg123_handle *decoder, memory_file *file, const char *what) {
     char reason[200];
@@ -45,6 +76,10 @@ bool open_mp3_file(const char *path, long output_rate, opened_mp3 *out) {
     if (file->bytes.empty()) {
         delete file;
         return audio_fail(audio_error_format, "the file is empty");
+    }
+    if (const char *what = not_mp3(file->bytes)) {
+        delete file;
+        return audio_fail(audio_error_format, what);
     }
 
     mpg123_init();

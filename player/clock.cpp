@@ -2,6 +2,8 @@
 #include "platform/measures.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 int64_t clock_start;
@@ -9,11 +11,48 @@ double (*clock_sound)(int64_t now);
 double clock_sound_tolerance = 1024.0 / 44100.0;
 
 static sound_follower follower;
+static swap_leads leads;
+static int64_t last_read;      // the counter when the clock was last read
+static double last_led = -1;   // the last led time handed out, seconds; below 0: none since a start
+// DEMO_CLOCK_TRACE names a file that gets a line per frame that follows the sound: the counter
+// (ns), the sound heard then (seconds of the show) and the time drawn for (seconds), for the
+// tests and tools that set it against what the sound server played.
+static FILE *trace;
 
 void start_clock() {
+    static bool trace_opened = false;
+    if (!trace_opened) {
+        trace_opened = true;
+        const char *path = getenv("DEMO_CLOCK_TRACE");
+        if (path && (trace = fopen(path, "w"))) setvbuf(trace, nullptr, _IOLBF, 0);
+    }
     clock_start = read_counter();
     follower = {};
+    // The first frame after a start, a jump or a resumption is drawn for the very time asked
+    // for (the warm-up drew up to it); the lead builds up again from the frames after it.
+    leads = {};
+    last_led = -1;
 }
+
+void note_swap_lead(swap_leads &l, double seconds) {
+    l.seconds[l.next] = std::clamp(seconds, 0.0, lead_limit);
+    l.next = (l.next + 1) % lead_frames;
+    l.count = std::min(l.count + 1, (int)lead_frames);
+}
+
+double median_swap_lead(const swap_leads &l) {
+    if (!l.count) return 0;
+    double sorted[lead_frames];
+    std::copy(l.seconds, l.seconds + l.count, sorted);
+    std::nth_element(sorted, sorted + l.count / 2, sorted + l.count);
+    return sorted[l.count / 2];
+}
+
+void clock_frame_swapped(int64_t swapped) {
+    if (last_read) note_swap_lead(leads, (double)(swapped - last_read) * 1e-9);
+}
+
+double clock_frame_lead() { return median_swap_lead(leads); }
 
 void start_clock_at(double time) {
     start_clock();
@@ -49,8 +88,14 @@ double follow_sound(sound_follower &f, double counter, double sound, double tole
 }
 
 float clock_demo_time() {
-    int64_t now = read_counter();
+    int64_t now = last_read = read_counter();
     double seconds = (double)(now - clock_start) / (double)counter_frequency;
-    if (clock_sound) seconds = follow_sound(follower, seconds, clock_sound(now), clock_sound_tolerance);
+    if (clock_sound) {
+        double heard = clock_sound(now);
+        seconds = follow_sound(follower, seconds, heard, clock_sound_tolerance);
+        // Led to when the frame will be seen; a lead that shrinks never takes the time back.
+        seconds = last_led = std::max(seconds + clock_frame_lead(), last_led);
+        if (trace) fprintf(trace, "%lld %.6f %.6f\n", (long long)now, heard, seconds);
+    }
     return (float)(seconds * patterns_per_second);
 }

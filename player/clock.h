@@ -13,6 +13,28 @@ extern double (*clock_sound)(int64_t now);
 // How far the picture may be from the sound, in seconds: one device buffer.
 extern double clock_sound_tolerance;
 
+// A frame is seen when it is swapped, not when the clock is read for it: with sound, each
+// frame's time is the time read plus its lead, the median of what the last frames took from
+// the clock read to the swap, so the picture seen is the sound heard (scenes that draw slowly
+// would otherwise show each frame a frame time late). Without sound the clock is the show's
+// only time and is not led. Note each swap of a frame whose time was read from the clock;
+// frames drawn for a time given otherwise (the held frame while paused) are not noted.
+void clock_frame_swapped(int64_t swapped);
+// The lead added now, seconds (0 before any frame was noted since the clock was last started,
+// and capped at lead_limit).
+double clock_frame_lead();
+constexpr double lead_limit = 0.25;
+
+// The smoothing of the lead: the median of the last lead_frames clock-read-to-swap times, so a
+// lone long frame (a jump's warm-up, a stall) moves it by nothing.
+constexpr int lead_frames = 15;
+struct swap_leads {
+    double seconds[lead_frames];
+    int count = 0, next = 0;
+};
+void note_swap_lead(swap_leads &l, double seconds);
+double median_swap_lead(const swap_leads &l);
+
 void start_clock();
 // start_clock for a show that starts part-way: the clock reads time (patterns) at once.
 void start_clock_at(double time);

@@ -30,6 +30,7 @@ void on_display() {
     present_frame();
     draw_readout();
     glutSwapBuffers();
+    if (!show.paused) clock_frame_swapped(read_counter());  // its time was read from the clock
     after_frame();
     // Paused, frames come only when a key or the window asks for one.
     if (!show.paused) glutPostRedisplay();

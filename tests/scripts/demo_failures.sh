@@ -43,6 +43,7 @@ a dangling link|ln -s no-such-file.mp3 tarsipel.mp3|can't open it: a link to a m
 /dev/urandom|ln -s /dev/urandom tarsipel.mp3|can't open it: not a regular file \(a device\)
 a FIFO|mkfifo tarsipel.mp3|can't open it: not a regular file \(a FIFO\)
 1 MB of random bytes|head -c 1048576 /dev/urandom >tarsipel.mp3|(can't decode it: .+|it lasts [0-9.]+ s, shorter than the show's 376\.40 s)
+a WAV file|printf 'RIFF\x24\x10\x00\x00WAVEfmt ' >tarsipel.mp3; head -c 1048576 "$music" >>tarsipel.mp3|can't decode it: not an MP3 file: it is a WAV file
 cut in half|head -c $half "$music" >tarsipel.mp3|it lasts 1[0-9][0-9]\.[0-9]+ s, shorter than the show's 376\.40 s
 EOF_TABLE
 

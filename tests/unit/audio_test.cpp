@@ -55,6 +55,7 @@ TEST(audio_files, opened_only_when_regular_and_decodable) {
     std::string dir = testing::TempDir() + "audio_files_" + std::to_string(getpid());
     ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
     std::string fifo = dir + "/fifo.mp3", empty = dir + "/empty.mp3", half = dir + "/half.mp3";
+    std::string wav = dir + "/wav.mp3", tagged = dir + "/tagged.mp3";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
     fclose(fopen(empty.c_str(), "wb"));
     std::vector<char> tone;
@@ -65,6 +66,28 @@ TEST(audio_files, opened_only_when_regular_and_decodable) {
         f = fopen(half.c_str(), "wb");
         fwrite(tone.data(), 1, tone.size() / 2, f);
         fclose(f);
+        // The tone behind an ID3v2 tag of 300 bytes (its size in 7-bit bytes: 2 x 128 + 44).
+        f = fopen(tagged.c_str(), "wb");
+        const unsigned char tag[10] = {'I', 'D', '3', 4, 0, 0, 0, 0, 2, 44};
+        fwrite(tag, 1, sizeof tag, f);
+        for (int i = 0; i < 300; i++) fputc(i < 200 ? 'x' : 0, f);
+        fwrite(tone.data(), 1, tone.size(), f);
+        fclose(f);
+    }
+    {
+        // Four seconds of the soundtrack as a WAV file: libmpg123 finds a few frame headers
+        // in such samples by chance.
+        std::vector<int16_t> pcm = decode_from_start("tarsipel.mp3", 4 * 44100 + 20 * 44100);
+        pcm.erase(pcm.begin(), pcm.begin() + 20 * 44100 * 2);
+        uint32_t bytes = (uint32_t)(pcm.size() * 2), rate = 44100, byte_rate = rate * 4;
+        uint16_t pcm_format = 1, channels = 2, block = 4, bits = 16;
+        uint32_t riff = 36 + bytes, fmt_size = 16;
+        FILE *f = fopen(wav.c_str(), "wb");
+        fwrite("RIFF", 1, 4, f), fwrite(&riff, 4, 1, f), fwrite("WAVEfmt ", 1, 8, f);
+        fwrite(&fmt_size, 4, 1, f), fwrite(&pcm_format, 2, 1, f), fwrite(&channels, 2, 1, f);
+        fwrite(&rate, 4, 1, f), fwrite(&byte_rate, 4, 1, f), fwrite(&block, 2, 1, f), fwrite(&bits, 2, 1, f);
+        fwrite("data", 1, 4, f), fwrite(&bytes, 4, 1, f), fwrite(pcm.data(), 2, pcm.size(), f);
+        fclose(f);
     }
     const struct { std::string path; int error; const char *reason; } refused[] = {
         {dir, audio_error_fileopen, "not a regular file (a folder)"},
@@ -72,6 +95,7 @@ TEST(audio_files, opened_only_when_regular_and_decodable) {
         {"/dev/zero", audio_error_fileopen, "not a regular file (a device)"},
         {dir + "/missing.mp3", audio_error_fileopen, "No such file or directory"},
         {empty, audio_error_format, "the file is empty"},
+        {wav, audio_error_format, "not an MP3 file: it is a WAV file"},
     };
     for (const auto &c : refused) {
         EXPECT_EQ(audio_stream_create_file(c.path.c_str(), 0), 0u) << c.path;
@@ -96,6 +120,7 @@ TEST(audio_files, opened_only_when_regular_and_decodable) {
         {fixture("tone.mp3"), 44100, 22 * 1152, 22 * 1152},
         {fixture("tone-48000.mp3"), 48000, 23 * 1152, 23 * 1152},
         {half, 44100, 10 * 1152, 12 * 1152},
+        {tagged, 44100, 22 * 1152, 22 * 1152},
         {"tarsipel.mp3", 44100, track_samples(), track_samples()},
         {cut, 44100, 30 * 44100, 60 * 44100},  // 1 MB of a 9 MB file of 377 s
     };
@@ -112,7 +137,7 @@ TEST(audio_files, opened_only_when_regular_and_decodable) {
         EXPECT_EQ(audio_error_code(), audio_error_position);
         audio_stream_free(stream);
     }
-    for (const std::string &f : {fifo, empty, half, cut}) std::remove(f.c_str());
+    for (const std::string &f : {fifo, empty, half, cut, wav, tagged}) std::remove(f.c_str());
     rmdir(dir.c_str());
 }
 

@@ -123,3 +123,56 @@ TEST(clock_follows_sound, holds_the_start_until_the_sound_is_known) {
     EXPECT_EQ(follow_sound(f, 0.02, 99.9, tolerance), 100);  // sound a little before the start
     EXPECT_NEAR(follow_sound(f, 0.03, 100.2, tolerance), 100.2, tolerance);
 }
+
+TEST(clock_lead, the_median_of_the_last_frames) {
+    const struct { const char *what; std::vector<double> frames; double lead; } cases[] = {
+        {"no frame yet", {}, 0},
+        {"steady", std::vector<double>(20, 0.020), 0.020},
+        {"one long frame among them", {0.02, 0.02, 0.02, 0.02, 0.02, 0.30, 0.02, 0.02, 0.02}, 0.020},
+        {"slower frames, once they are most of the last", [] {
+             std::vector<double> v(15, 0.010);
+             v.insert(v.end(), 8, 0.040);
+             return v;
+         }(), 0.040},
+        {"capped", std::vector<double>(15, 2.0), lead_limit},
+        {"a clock read after the swap counts as none", std::vector<double>(15, -0.5), 0},
+    };
+    for (const auto &c : cases) {
+        swap_leads l;
+        for (double f : c.frames) note_swap_lead(l, f);
+        EXPECT_DOUBLE_EQ(median_swap_lead(l), c.lead) << c.what;
+    }
+}
+
+// A sound heard exactly at the counter's pace: the frame time is the sound plus the lead the
+// noted swaps give, and when the lead shrinks the time waits rather than going back.
+static int64_t sound_zero;
+static double exact_sound(int64_t now) { return (double)(now - sound_zero) * 1e-9; }
+
+TEST(clock_lead, frames_are_drawn_for_when_they_are_swapped) {
+    start_clock();
+    sound_zero = clock_start;
+    clock_sound = exact_sound;
+    const double pattern = 960.0 / 139;
+    auto frame = [&](double draw_seconds) {
+        float t = clock_demo_time();
+        clock_frame_swapped(read_counter() + (int64_t)(draw_seconds * 1e9));
+        return t * pattern;
+    };
+    for (int i = 0; i < lead_frames; i++) frame(0.030);
+    EXPECT_NEAR(clock_frame_lead(), 0.030, 0.001);
+    double led = clock_demo_time() * pattern, heard = exact_sound(read_counter());
+    EXPECT_NEAR(led - heard, 0.030, 0.002);
+
+    double last = led;
+    for (int i = 0; i < 3 * lead_frames; i++) {
+        double t = frame(0.001);
+        EXPECT_GE(t, last) << "frame " << i;
+        last = t;
+    }
+    EXPECT_NEAR(clock_frame_lead(), 0.001, 0.001);
+
+    // Without sound the counter alone is the show's time: no lead.
+    clock_sound = nullptr;
+    EXPECT_NEAR(clock_demo_time() * pattern, exact_sound(read_counter()), 0.001);
+}

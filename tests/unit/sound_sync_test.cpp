@@ -58,14 +58,16 @@ TEST(sound_sync, the_clock_keeps_to_the_disk_drivers_position) {
     int64_t first_frame = (int64_t)(first / 2) / audio_buffer_samples * audio_buffer_samples;
 
     // The file grows a buffer at a time, when the driver gets to write what it was handed: it
-    // is ahead of the sound it holds by up to a buffer, and behind the device's request by as
-    // long as the driver's thread waits for the processor after it. Most frames are within a
-    // buffer of it, every one within three, and so is the frame after the long one.
+    // is ahead of the sound it holds by up to a buffer (half of one on the average, which is
+    // taken off), and behind the device's request by as long as the driver's thread waits for
+    // the processor after it. Most frames are within a buffer of it, every one within three,
+    // and so is the frame after the long one.
     const double buffer = (double)audio_buffer_samples / rate;
     std::vector<double> offsets;
     for (const frame &fr : frames) {
         if (fr.written <= first_frame) continue;  // the stream not yet started
-        double offset = fr.demo - (start * pattern + (double)(fr.written - first_frame) / rate);
+        double playing = (double)(fr.written - first_frame) / rate - buffer / 2;
+        double offset = fr.demo - (start * pattern + playing);
         offsets.push_back(offset);
         EXPECT_LT(std::fabs(offset), 3 * buffer) << "at " << fr.demo;
         if (fr.after_long) {
