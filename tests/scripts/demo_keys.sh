@@ -87,7 +87,7 @@ grown() {
 }
 
 # The window's pixels as a hash, against demo-render's frame at time T: equal (or different)
-# within a few tries, while the server catches up with the last swap.
+# within 10 s, while the server catches up with the last swap (slow on a loaded machine).
 window_hash() { "$probe" --hash "$wx" "$wy" 640 480; }
 render_hash() {
   for _ in $(seq 600); do
@@ -99,7 +99,7 @@ render_hash() {
 expect_frame() {  # T equal|different WHAT
   local want; want=$(render_hash "$1")
   [ -n "$want" ] || fail "demo-render drew no frame at $1"
-  for _ in $(seq 20); do
+  for _ in $(seq 100); do
     local got; got=$(window_hash)
     if [ "$2" = equal ] && [ "$got" = "$want" ]; then return; fi
     if [ "$2" = different ] && [ "$got" != "$want" ]; then return; fi
@@ -119,12 +119,17 @@ wait_start() {
 }
 
 # Keys pressed in the start-up, before the first frame, are dropped: the show starts at its
-# time (not at 0), playing, in its window. A loaded machine may be late with the first frame.
-start_demo --start 14.3
-xdotool key space Home f
-early=$(lines)
+# time (not at 0), playing, in its window. A loaded machine may be late with the first frame;
+# if the keys came after it, they acted, and the demo is started again (three tries).
+for try in 1 2 3; do
+  start_demo --start 14.3
+  xdotool key space Home f
+  [ "$(lines)" = 0 ] && break
+  [ $try = 3 ] && fail "the keys came after the first frame three times: start-up not checked"
+  echo "(the keys came after the first frame: started again)"
+  kill $pid; wait $pid
+done
 wait_start
-[ "$early" = 0 ] || echo "(the keys came after the first frame: start-up not checked)"
 key Tab
 [ "$paused" = 0 ] && [ "$(echo "$time >= 14.3" | bc)" = 1 ] || fail "keys in the start-up acted: $line"
 [ "$(lines)" = 2 ] || fail "keys in the start-up were traced: $(cat trace.txt)"
