@@ -63,7 +63,8 @@ key() {
   for _ in $(seq 1200); do
     handled=$(handled_since "$before")
     [ "$handled" -ge $# ] && break
-    kill -0 $pid 2>/dev/null || fail "the demo ended after $*: $(cat out.txt err.txt)"
+    # (A status above 128 is a signal's: 128 + its number.)
+    kill -0 $pid 2>/dev/null || { wait $pid; fail "the demo ended after $*: status $? $(cat out.txt err.txt)"; }
     sleep 0.1
   done
   [ "$handled" -ge $# ] || fail "$handled keys of $* were handled; the last frame traced: $(tail -n 1 trace.txt);" \
@@ -126,7 +127,7 @@ expect_frame() {  # T equal|different WHAT
 wait_start() {
   for _ in $(seq 600); do
     [ "$(lines)" -gt 0 ] && return
-    kill -0 $pid 2>/dev/null || fail "the demo ended in its start-up: $(cat out.txt err.txt)"
+    kill -0 $pid 2>/dev/null || { wait $pid; fail "the demo ended in its start-up: status $? $(cat out.txt err.txt)"; }
     sleep 0.1
   done
   fail "no first frame within 60 s"
