@@ -10,7 +10,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-// With the pixel shortcuts on, the greetings' quads are cut to their lit box.
+// With the pixel shortcuts on (the default), the greetings' quads are cut to their lit box;
+// the tests hold with them off too (TARSIPEL_PLAIN_PASSES=1).
 class calls_07_09 : public scene_calls_test<frame_test> {
 protected:
     void SetUp() override {
@@ -209,7 +210,8 @@ TEST_F(calls_07_09, rolling_model_only_before_ten) {
 
 // Greetings: a line is twenty polygons of the greetings sheet; brightness 4 u up to 0.2 at
 // u = 0.05, then 0.25 - u down to 0; the half height starts at 0.05 + 0.2 u; band index of 12.
-// At brightness 0 the polygons would change nothing and none is drawn.
+// At brightness 0 the polygons would change nothing: with the pixel shortcuts none is drawn,
+// the plain pass draws them black.
 TEST_F(calls_07_09, greetings_schedule_and_brightness) {
     const struct { float t; int line; float e, u; } cases[] = {
         {5.49f, -1, 0, 0},       {5.5f, 0, 0, 0},          {5.55f, 0, 0.2f, 0.05f},
@@ -227,11 +229,11 @@ TEST_F(calls_07_09, greetings_schedule_and_brightness) {
         std::vector<begin_call> quads;
         for (const begin_call &b : calls.begins)
             if (b.state.bound == (GLint)tex_greetmap) quads.push_back(b);
-        if (c.line < 0 || c.u >= 0.25f) {
+        if (c.line < 0 || (c.u >= 0.25f && pixel_shortcuts)) {
             EXPECT_TRUE(quads.empty()) << c.t;
             continue;
         }
-        if (quads.empty() && c.e == 0) continue;  // a line's first frame may be black still
+        if (quads.empty() && c.e == 0 && pixel_shortcuts) continue;  // a line's first frame may be black still
         ASSERT_EQ(quads.size(), 20u) << c.t;
         for (const begin_call &q : quads) {
             EXPECT_EQ(q.mode, (GLenum)GL_POLYGON);

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-// With the pixel shortcuts on, the closing points that later ones paint over are left out.
+// With the pixel shortcuts on (the default), the closing points that later ones paint over are
+// left out; the tests hold with them off too (TARSIPEL_PLAIN_PASSES=1).
 using closing_calls = scene_calls_test<>;
 
 template <class F> static matrix build(GLenum mode, F calls) {
@@ -160,8 +161,9 @@ TEST_F(closing_calls, closing_lines_in_their_windows_and_order) {
     EXPECT_TRUE(calls.cards.empty());
 }
 
-// The glow points: vertices of mesh_10 in order at their drawn size (those that later ones
-// paint over left out), in the glow pass only, dark except within 0.5 of the shell radius r.
+// The glow points: vertices of mesh_10 in order at their drawn size (with the pixel shortcuts,
+// those that later ones paint over left out; all of them on the plain path), in the glow pass
+// only, dark except within 0.5 of the shell radius r.
 // Near t = 0.33 the shell is at the centre; at t = 1 it is at about 1.5, where the points
 // it lights are all painted over; at 2.125 everything is at half brightness; from 2.25 all
 // of it is black, but every pass still runs.
@@ -175,7 +177,8 @@ TEST_F(closing_calls, glow_points_light_up_near_the_shell) {
         scene_18(c.t);
         EXPECT_EQ(calls.sequence, (std::vector<std::string>{m10, "points", "capture", m10})) << c.t;
         ASSERT_GT(calls.points.size(), 1000u) << c.t;
-        ASSERT_LT(calls.points.size(), (size_t)mesh_10_vertex_count) << c.t;
+        if (pixel_shortcuts) ASSERT_LT(calls.points.size(), (size_t)mesh_10_vertex_count) << c.t;
+        else ASSERT_EQ(calls.points.size(), (size_t)mesh_10_vertex_count) << c.t;  // the plain pass
         int lit = 0, vertex = 0;
         for (size_t i = 0; i < calls.points.size(); i++) {
             const point_call &q = calls.points[i];

@@ -1,9 +1,11 @@
 // Starting the show part-way (demo --start T), through the demo's own start-up and display
 // callback, with the music on SDL's dummy driver: the first frame's time, the music's position
-// against the clock, and the first picture.
+// against the clock, and the first picture; the music against the clock after a jump and with
+// --audio-offset.
 #include "platform/audio.h"
 #include "player/clock.h"
 #include "player/frame.h"
+#include "player/keys.h"
 #include "player/music.h"
 #include "player/options.h"
 #include "player/player.h"
@@ -14,6 +16,7 @@
 #include "tests/support/gl_test.h"
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 class show_start : public testing::Test {
 protected:
@@ -75,4 +78,44 @@ TEST_F(show_start, first_frame_at_16_5_is_the_warmed_frame) {
     int differing = 0;
     for (size_t i = 0; i < first.size(); i++) differing += std::abs(first[i] - offline[i]) > 2;
     EXPECT_LT(differing, (int)first.size() / 1000) << "time " << time;
+}
+
+// Frames until the picture has moved on `seconds` from the first; the music's lead over the
+// clock at each.
+static std::vector<double> leads_over(double seconds) {
+    on_display();
+    std::vector<double> leads = {music_lead()};
+    for (float end = show.demo_time + (float)(seconds * 139 / 960); show.demo_time < end;) {
+        on_display();
+        leads.push_back(music_lead());
+    }
+    return leads;
+}
+
+// Page Down while the music plays: the jump to scene 14 moves the music there too, and the
+// frames after it keep to the music as a show started there does.
+TEST_F(show_start, a_jump_moves_the_music_with_the_picture) {
+    show_options options;
+    options.start = 40;
+    init_music();
+    start_show(options);
+    leads_over(0.2);  // the show runs: keys act
+    on_special_key(GLUT_KEY_PAGE_DOWN, 0, 0);
+    on_display();
+    EXPECT_GE(show.demo_time, 42.0f);
+    EXPECT_LT(show.demo_time, 42 + show_frame_step);
+    for (double lead : leads_over(0.5)) EXPECT_NEAR(lead, 0, 2 * audio_buffer_samples) << "after the jump";
+}
+
+// --audio-offset 300: the picture is held 300 ms behind the music it plays with.
+TEST_F(show_start, audio_offset_holds_the_picture_back) {
+    const char *args[] = {"demo", "--start", "40", "--audio-offset", "300"};
+    show_options options;
+    std::string message;
+    ASSERT_EQ(parse_options(5, (char **)args, &options, &message), options_run) << message;
+    init_music();
+    start_show(options);
+    // The picture holds at 40 until the music is 300 ms past it, then follows it.
+    leads_over(0.1);
+    for (double lead : leads_over(0.5)) EXPECT_NEAR(lead, 0.3 * 44100, 2 * audio_buffer_samples);
 }

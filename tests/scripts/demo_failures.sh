@@ -1,6 +1,6 @@
 # The demo's failures, as the person starting it sees them: a broken soundtrack or no sound
 # device is one line on stderr naming the file or the device with the reason and a hint to use
-# --mute, and status 1, before the window opens; no display is a line of its own and status 1.
+# --mute, and status 1, before any window opens; no display is a line of its own and status 1.
 # Nothing hangs: every run has a time limit.
 # Usage: demo_failures.sh DEMO DATA_DIR MUSIC.mp3
 set -u
@@ -12,15 +12,41 @@ dir=$(mktemp -d)
 ln -s "$data" "$dir/data"
 cd "$dir"
 
+# The sound fails before the window opens: xev reports every window made on the screen
+# (CreateNotify on the root), and none may come from a failing start.
+xev -root -event substructure -event property >events.txt &
+xev_pid=$!
+marks=0
+# synced: sets a property of its own on the root, again each second, until xev has printed it
+# (up to 60 s): then it has printed every window made before. The first one also waits until
+# xev listens.
+synced() {
+  local name=_TEST_MARK_$(( ++marks ))
+  for _ in $(seq 60); do
+    xprop -root -f $name 32c -set $name 1
+    for _ in $(seq 10); do
+      grep -q "($name)" events.txt && return
+      sleep 0.1
+    done
+  done
+  fail "xev printed no events in 60 s"
+}
+windows_made() { grep -c '^CreateNotify' events.txt; }
+synced
+
 hint='; --mute plays the show without sound'
-# run_failing WHAT PATTERN [ENV...]: the demo ends within 60 s with status 1, prints nothing
-# on stdout and exactly one line on stderr, which matches PATTERN (grep -E) and ends in the hint.
+# run_failing WHAT PATTERN [ENV...]: the demo ends within 60 s with status 1 before its window
+# opens, prints nothing on stdout and exactly one line on stderr, which matches PATTERN
+# (grep -E) and ends in the hint.
 run_failing() {
-  local what=$1 pattern=$2 status
+  local what=$1 pattern=$2 status windows
   shift 2
+  windows=$(windows_made)
   env "$@" SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} timeout 60 "$demo" >out.txt 2>err.txt
   status=$?
+  synced
   [ $status = 1 ] || fail "$what: status $status (124: it hung): $(cat out.txt err.txt)"
+  [ "$(windows_made)" = "$windows" ] || fail "$what: a window opened before it failed"
   [ ! -s out.txt ] || fail "$what: stdout '$(cat out.txt)'"
   [ "$(wc -l <err.txt)" = 1 ] || fail "$what: stderr '$(cat err.txt)'"
   grep -qE -- "$pattern" err.txt && grep -qF -- "$hint" err.txt || fail "$what: said '$(cat err.txt)'"
@@ -61,6 +87,8 @@ fi
 # A good soundtrack and no sound device: the device's line with SDL's reason.
 SDL_AUDIODRIVER=no-such-driver run_failing "no sound device" \
   "^Error\([0-9]+\): Can't initialize sound device \(SDL audio driver none\): .*no-such-driver"
+
+kill $xev_pid
 
 # --mute needs neither: a show started at its very end runs on the clock and ends by itself.
 rm tarsipel.mp3

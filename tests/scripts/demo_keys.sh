@@ -54,18 +54,22 @@ field() { awk -v k="$1" '{for (i = 1; i < NF; i++) if ($i == k) v = $(i + 1)} EN
 
 # key KEYS...: sends the keys and waits until frames have been traced after all of them (each
 # line counts the keys handled before its frame); sets line, time, scene, paused. Under load
-# a jump may take seconds: up to 60 s.
+# a jump may take seconds: up to 120 s. If the keys are not handled, the message says whether
+# the demo drew meanwhile (its processor time) and where the keys went.
+cpu_ticks() { awk '{print $14 + $15}' /proc/$pid/stat 2>/dev/null; }
 key() {
-  local before handled=0; before=$(lines)
+  local before handled=0 ticks; before=$(lines) ticks=$(cpu_ticks)
   xdotool key --delay 40 "$@"
-  for _ in $(seq 600); do
+  for _ in $(seq 1200); do
     handled=$(handled_since "$before")
     [ "$handled" -ge $# ] && break
-    kill -0 $pid 2>/dev/null || fail "the demo ended after $*: $(cat out.txt err.txt)"
+    # (A status above 128 is a signal's: 128 + its number.)
+    kill -0 $pid 2>/dev/null || { wait $pid; fail "the demo ended after $*: status $? $(cat out.txt err.txt)"; }
     sleep 0.1
   done
   [ "$handled" -ge $# ] || fail "$handled keys of $* were handled; the last frame traced: $(tail -n 1 trace.txt);" \
-    "the pointer (keys go to the window under it): $(xdotool getmouselocation 2>&1); the demo's window: $window"
+    "the pointer (keys go to the window under it): $(xdotool getmouselocation 2>&1); the demo's window: $window;" \
+    "the focus: $(xdotool getwindowfocus 2>&1); the demo's processor time meanwhile: $(( $(cpu_ticks) - ticks )) ticks"
   line=$(tail -n 1 trace.txt)
   time=$(field time "$line") scene=$(field scene "$line") paused=$(field paused "$line")
 }
@@ -75,6 +79,17 @@ near() { [ "$(echo "d = $1 - ($2); d < $3 && d > -($3)" | bc -l)" = 1 ]; }
 # nonzero FROM TO: how many bytes of sound.raw in [FROM, TO) are not zero.
 nonzero() { tail -c +$(( $1 + 1 )) sound.raw | head -c $(( $2 - $1 )) | tr -d '\0' | wc -c; }
 size() { stat -c %s sound.raw; }
+# sound_stop_time BYTES: the demo time at which the sound stopped, for a stream played without
+# a jump from 14.3: its first sound in sound.raw is at 14.3 and its last before BYTES (looked
+# for in the megabyte before) where it stopped. 4 bytes a sample frame, 44100 a second.
+sound_stop_time() {
+  local first last base=$(( $1 > 1048576 ? $1 - 1048576 : 0 ))
+  first=$(LC_ALL=C cmp sound.raw /dev/zero 2>/dev/null | sed -n 's/.*differ: [a-z]* \([0-9]*\),.*/\1/p')
+  last=$(tail -c +$(( base + 1 )) sound.raw | head -c $(( $1 - base )) | od -An -v -tu4 -w4 |
+    awk -v base=$base '$1 != 0 {n = NR} END {print base + 4 * n}')
+  [ -n "$first" ] || fail "no sound in sound.raw"
+  echo "14.3 + ($last - $first + 1) / 4 / 44100 * 139 / 960" | bc -l
+}
 # grown BYTES: true once sound.raw has grown by BYTES from now (the disk driver writes at the
 # device's pace, paused or not), false if not within 30 s.
 grown() {
@@ -87,7 +102,7 @@ grown() {
 }
 
 # The window's pixels as a hash, against demo-render's frame at time T: equal (or different)
-# within a few tries, while the server catches up with the last swap.
+# within 10 s, while the server catches up with the last swap (slow on a loaded machine).
 window_hash() { "$probe" --hash "$wx" "$wy" 640 480; }
 render_hash() {
   for _ in $(seq 600); do
@@ -99,7 +114,7 @@ render_hash() {
 expect_frame() {  # T equal|different WHAT
   local want; want=$(render_hash "$1")
   [ -n "$want" ] || fail "demo-render drew no frame at $1"
-  for _ in $(seq 20); do
+  for _ in $(seq 100); do
     local got; got=$(window_hash)
     if [ "$2" = equal ] && [ "$got" = "$want" ]; then return; fi
     if [ "$2" = different ] && [ "$got" != "$want" ]; then return; fi
@@ -112,19 +127,24 @@ expect_frame() {  # T equal|different WHAT
 wait_start() {
   for _ in $(seq 600); do
     [ "$(lines)" -gt 0 ] && return
-    kill -0 $pid 2>/dev/null || fail "the demo ended in its start-up: $(cat out.txt err.txt)"
+    kill -0 $pid 2>/dev/null || { wait $pid; fail "the demo ended in its start-up: status $? $(cat out.txt err.txt)"; }
     sleep 0.1
   done
   fail "no first frame within 60 s"
 }
 
 # Keys pressed in the start-up, before the first frame, are dropped: the show starts at its
-# time (not at 0), playing, in its window. A loaded machine may be late with the first frame.
-start_demo --start 14.3
-xdotool key space Home f
-early=$(lines)
+# time (not at 0), playing, in its window. A loaded machine may be late with the first frame;
+# if the keys came after it, they acted, and the demo is started again (three tries).
+for try in 1 2 3; do
+  start_demo --start 14.3
+  xdotool key space Home f
+  [ "$(lines)" = 0 ] && break
+  [ $try = 3 ] && fail "the keys came after the first frame three times: start-up not checked"
+  echo "(the keys came after the first frame: started again)"
+  kill $pid; wait $pid
+done
 wait_start
-[ "$early" = 0 ] || echo "(the keys came after the first frame: start-up not checked)"
 key Tab
 [ "$paused" = 0 ] && [ "$(echo "$time >= 14.3" | bc)" = 1 ] || fail "keys in the start-up acted: $line"
 [ "$(lines)" = 2 ] || fail "keys in the start-up were traced: $(cat trace.txt)"
@@ -147,17 +167,21 @@ key Tab
 key Tab
 echo "paused at $held: the same time after $(( to - from )) bytes of silence written"
 
-# Resumed, the picture goes on from the sound, which stopped a little after the held frame:
-# by the time to the key and a buffer or two (under a second even on a loaded machine).
+# Resumed, the picture goes on from where the sound stopped: a little after the held frame,
+# by the time the frame took and the key waited (seconds on a loaded machine). sound.raw tells
+# where: the stream started at 14.3 with the file's first sound (give or take the 9 ms the
+# track is quiet there), and stopped with its last sound before the silence.
+stopped=$(sound_stop_time "$from")
 key space
-[ "$paused" = 0 ] && near "$time" "$held + 0.075" 0.075 || fail "space did not resume where it held ($held): $line"
+[ "$paused" = 0 ] && near "$time" "$stopped" 0.03 && [ "$(echo "$time >= $held" | bc)" = 1 ] ||
+  fail "space did not resume where the sound stopped ($stopped; held at $held): $line"
 resumed=$(size)
 for _ in $(seq 300); do
   [ "$(nonzero "$resumed" "$(size)")" -gt 1000 ] && break
   sleep 0.1
 done
 [ "$(nonzero "$resumed" "$(size)")" -gt 1000 ] || fail "no sound within 30 s of resuming"
-echo "resumed at $time, sound again"
+echo "resumed at $time (the sound stopped at $stopped), sound again"
 
 # The jumps, paused: each lands on its time exactly. A row: keys, the time (an expression in
 # t, the time before) and the scene. Page Up goes to the start of the scene on screen, or

@@ -9,7 +9,6 @@
 #include "show/start.h"
 #include "tests/support/gl_test.h"
 #include <array>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -83,16 +82,12 @@ struct call_switches {
 };
 extern call_switches switches;
 
-// The show's assets loaded once per test program, with the pixel shortcuts on as the show
-// has them by default, also when the environment asks for the plain passes: the calls
-// looked at are the ones a default run makes. The recorder is emptied before each test.
+// The show's assets loaded once per test program, the pixel shortcuts on or off as the
+// environment asks (each call test runs both ways). The recorder is emptied before each test.
 // Base is testing::Test, or frame_test to run each test inside a scene_frame.
 template <class Base = testing::Test> class scene_calls_test : public Base {
 protected:
-    static void SetUpTestSuite() {
-        unsetenv(plain_passes_variable);
-        load_assets();
-    }
+    static void SetUpTestSuite() { load_assets(); }
     void SetUp() override {
         Base::SetUp();
         calls.clear();

@@ -16,7 +16,20 @@ static void stop_xvfb() {
     server = 0;
 }
 
-// Starts Xvfb on display number; true once a client can connect to it.
+// Whether the server on display number is the one we started: its lock file names its process.
+// Another test's server may hold the number, and answers a client before ours gives up on it.
+static bool is_ours(int number) {
+    std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+    FILE *f = fopen(lock.c_str(), "r");
+    if (!f) return false;
+    long pid = 0;
+    bool read = fscanf(f, "%ld", &pid) == 1;
+    fclose(f);
+    return read && pid == server;
+}
+
+// Starts Xvfb on display number; true once a client can connect to it and it is ours. A busy
+// machine may take seconds to start it: it gets 30.
 static bool launch(const char *screen, int number) {
     std::string display = ":" + std::to_string(number);
     server = fork();
@@ -28,15 +41,17 @@ static bool launch(const char *screen, int number) {
                "+extension", "GLX", (char *)nullptr);
         _exit(127);
     }
-    for (int wait = 0; wait < 100; wait++) {
+    for (int wait = 0; wait < 600; wait++) {
         if (waitpid(server, nullptr, WNOHANG) == server) {  // it could not take that display
             server = 0;
             return false;
         }
-        if (Display *d = XOpenDisplay(display.c_str())) {
-            XCloseDisplay(d);
-            setenv("DISPLAY", display.c_str(), 1);
-            return true;
+        if (is_ours(number)) {
+            if (Display *d = XOpenDisplay(display.c_str())) {
+                XCloseDisplay(d);
+                setenv("DISPLAY", display.c_str(), 1);
+                return true;
+            }
         }
         timespec pause = {0, 50000000L};
         nanosleep(&pause, nullptr);
