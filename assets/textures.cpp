@@ -94,9 +94,7 @@ unsigned char *load_jpeg(const char *path, int *width, int *height) {
     const char *why = "";
     FILE *f = open_picture(path, &why);
     if (!f) {
-        // A missing picture keeps the plain message; anything else says what is wrong.
-        if (!strcmp(why, strerror(ENOENT))) fprintf(stderr, "can't open %s\n", path);
-        else fprintf(stderr, "can't open %s: %s\n", path, why);
+        fprintf(stderr, "can't open %s: %s\n", path, why);
         return nullptr;
     }
     jpeg_decompress_struct info;

@@ -86,6 +86,14 @@ static void name_show_window() {
     }
 }
 
+// A normal window's size unless told: the largest 4:3 window within three quarters of the
+// screen (leaving full screen gives it too).
+static void set_normal_size() {
+    frame_rect normal = fit_frame(glutGet(GLUT_SCREEN_WIDTH) * 3 / 4, glutGet(GLUT_SCREEN_HEIGHT) * 3 / 4);
+    normal_width = normal.width;
+    normal_height = normal.height;
+}
+
 void setup_display() {
     glutInitDisplayMode(display_mode);
     glutGameModeString("640x480:32");
@@ -102,16 +110,18 @@ void setup_display() {
     window_height = game_mode ? base_frame_height : screen_height;
     name_show_window();
     full_screen = true;
-    // Leaving full screen gives the largest 4:3 window within three quarters of the screen.
-    frame_rect normal = fit_frame(screen_width * 3 / 4, screen_height * 3 / 4);
-    normal_width = normal.width;
-    normal_height = normal.height;
+    set_normal_size();
     glutSetCursor(GLUT_CURSOR_NONE);
     create_frame();
 }
 
 void setup_window(int width, int height) {
-    glutInitDisplayMode(18);
+    if (width <= 0) {
+        set_normal_size();
+        width = normal_width;
+        height = normal_height;
+    }
+    glutInitDisplayMode(display_mode);
     glutInitWindowSize(width, height);
     glutCreateWindow("tarsipel");
     name_show_window();

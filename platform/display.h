@@ -10,7 +10,8 @@
 // could then fail.
 void init_glut(const char *program, int *argc, char **argv);
 void setup_display();
-// setup_display for a show in a normal window of the given size: the frame is scaled into it
+// setup_display for a show in a normal window of the given size (0 x 0: the largest 4:3
+// window within three quarters of the screen): the frame is scaled into it
 // as into the full screen, also after the window is resized; the cursor stays visible.
 void setup_window(int width, int height);
 // The window's new size: the frame is scaled into it, and without the off-screen frame the

@@ -7,6 +7,7 @@
 #include "player/music.h"
 #include "player/readout.h"
 #include "player/running_show.h"
+#include "player/screen_notes.h"
 #include "show/timeline.h"
 
 // The time of this frame: the clock's, or while paused the held frame's (or where a jump made
@@ -29,6 +30,7 @@ void on_display() {
     if (!show.paused || jumped_to >= 0 || !frame_is_offscreen()) draw_frame(show.demo_time);
     present_frame();
     draw_readout();
+    draw_screen_notes();
     glutSwapBuffers();
     after_frame();
     // Paused, frames come only when a key or the window asks for one.

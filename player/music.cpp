@@ -10,6 +10,7 @@
 #include <string>
 
 uint32_t music_stream;
+char no_sound_notice[96];
 
 static long music_rate = 44100;
 static int64_t music_length;
@@ -60,9 +61,14 @@ void init_music() {
                             ", shorter than the show's " + seconds_text(show_seconds),
                         false);
     if (!audio_init(-1, (int)music_rate, 0)) {
-        std::string message = std::string("Can't initialize sound device (SDL audio driver ") +
-                              audio_driver_name() + "): " + audio_error_text() + mute_hint;
-        music_fail(message.c_str());
+        // No sound device is no reason to miss the show: it plays on its own clock.
+        fprintf(stderr, "no sound: the sound device can't be opened (SDL audio driver %s): %s; the show plays without it\n",
+                audio_driver_name(), audio_error_text());
+        snprintf(no_sound_notice, sizeof no_sound_notice, "No sound: SDL audio driver %s failed", audio_driver_name());
+        audio_free();
+        music_stream = 0;
+        show.muted = true;
+        return;
     }
     clock_sound_tolerance = (double)audio_buffer_samples / (double)music_rate;
 }
@@ -88,6 +94,7 @@ static double heard_seconds(int64_t now) {
 
 void pause_music() { audio_channel_pause(music_stream); }
 void resume_music() { audio_channel_resume(music_stream); }
+void silence_music(bool silent) { audio_channel_silence(music_stream, silent); }
 
 void start_music() {
     audio_stream_play(music_stream, 0, audio_loop);

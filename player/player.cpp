@@ -22,7 +22,6 @@ static void no_frame() {}
 static void handle_keys() { glutMainLoopEvent(); }
 
 void start_show(const show_options &options) {
-    show.muted = options.mute;
     show.audio_offset = options.audio_offset_ms / 1000.0;
     clock_sound = nullptr;
     glutDisplayFunc(no_frame);
@@ -57,6 +56,7 @@ int demo_main(int argc, char **argv) {
     show_options options;
     program_spec program = show_program(&options, program_name(argv[0]));
     int status = read_command_line(program, argc, argv);
+    show.muted = options.mute;  // or by init_music, when no sound device opens
     if (options.scale > 0) set_frame_scale(options.scale);
     else set_frame_scale_from_window();
     if (status < 0)

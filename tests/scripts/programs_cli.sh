@@ -48,12 +48,18 @@ demo|--scale 5|2|err|bad value for --scale: '5' (a whole number, 1 to 4, or auto
 demo|--scale 0|2|err|'0'
 demo|--scale automatic|2|err|'automatic'
 demo|--scale auto --mute|1|err|demo: no display found
+demo|-h|0|out|Usage: demo [--window [WxH]]
+demo|song.mp3|2|err|unexpected argument 'song.mp3'
+demo|--start 1:30 --mute|1|err|demo: no display found
+demo|--start 95s --mute|1|err|demo: no display found
+demo|--start 6:17|2|err|bad value for --start: '6:17'
+demo|--data /nonexistent-folder --mute|2|err|bad value for --data: '/nonexistent-folder' (a folder that holds data/ or tarsipel.mp3)
 demo-render|--help|0|out|Usage: demo-render --time T --out FILE.png
 demo-render|--help|0|out|  --hashes FILE.txt
 demo-render|--version|0|out|demo-render (tarsipel) $version
 demo-render|--time 54.6 --out @/x.png|2|err|bad value for --time: '54.6'
 demo-render|--time -0.1 --out @/x.png|2|err|'-0.1'
-demo-render|--time abc --out @/x.png|2|err|'abc' (a time in patterns, 0 to 54.5)
+demo-render|--time abc --out @/x.png|2|err|'abc' (patterns 0 to 54.5, m:ss up to 6:16.4, or seconds as 95s)
 demo-render|--time nan --out @/x.png|2|err|'nan'
 demo-render|--time 0x10 --out @/x.png|2|err|'0x10'
 demo-render|--time inf --out @/x.png|2|err|'inf'
@@ -66,7 +72,7 @@ demo-render|--sheet '' --time 1|2|err|bad value for --sheet: ''
 demo-render||2|err|nothing to render
 demo-render|--time 1 --out /nonexistent-folder/x.png|1|err|cannot write /nonexistent-folder/x.png
 demo-render|--frames 3|2|err|unknown option --frames
-demo-render|--time 1 frame.png|2|err|unexpected argument frame.png
+demo-render|--time 1 frame.png|2|err|unexpected argument 'frame.png'
 demo-render|--video @/v.mp4 --time 1 --out @/x.png|2|err|--video and --hashes go alone
 demo-render|--from 1 --to 2|2|err|--from and --to go with --video
 demo-render|--hashes @/h.txt --video x.mp4|2|err|one --video or --hashes at a time

@@ -140,6 +140,7 @@ static program_spec render_program(options *o) {
                          "frames, the video and the hashed frames all have that size",
          [o](const char *v) { return take_scale(v, false, &o->scale); }},
     };
+    p.options.push_back(data_folder_option());
     p.more = "With TARSIPEL_PLAIN_PASSES=1 in the environment every pass is drawn whole, without the\n"
              "speed-ups that skip pixels which would come out the same: the --hashes list must not\n"
              "change.\n";

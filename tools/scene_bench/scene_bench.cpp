@@ -12,6 +12,7 @@
 #include "platform/counter.h"
 #include "platform/display.h"
 #include "platform/heap.h"
+#include "platform/run_files.h"
 #include "scenes/scenes.h"
 #include "show/start.h"
 #include "show/timeline.h"
@@ -275,6 +276,7 @@ static program_spec bench_program(bench_options *o) {
                             "if it has them, else as the whole file",
          [o](const char *v) { return take_file(v, &o->table); }},
     };
+    p.options.push_back(data_folder_option());
     p.more = columns_text;
     return p;
 }
