@@ -1,5 +1,6 @@
 #include "player/music.h"
 #include "platform/audio.h"
+#include "platform/display.h"
 #include "platform/measures.h"
 #include "platform/run_files.h"
 #include "player/clock.h"
@@ -22,9 +23,12 @@ static const char *mute_hint = "; --mute plays the show without sound";
 static void close_audio() { audio_free(); }
 
 [[noreturn]] static void print_error(int code, const char *message) {
-    fprintf(stderr, "Error(%d): %s\n", code, message);
+    char line[512];
+    snprintf(line, sizeof line, "Error(%d): %s", code, message);
+    fprintf(stderr, "%s\n", line);
     fflush(stderr);
     audio_free();
+    show_failure(line, 1);
     exit(1);
 }
 

@@ -56,6 +56,7 @@ int demo_main(int argc, char **argv) {
     show_options options;
     program_spec program = show_program(&options, program_name(argv[0]));
     int status = read_command_line(program, argc, argv);
+    failures_in_window = true;
     show.muted = options.mute;  // or by init_music, when no sound device opens
     if (options.scale > 0) set_frame_scale(options.scale);
     else set_frame_scale_from_window();

@@ -47,6 +47,22 @@ a FIFO|mkfifo tarsipel.mp3|can't open it: not a regular file \(a FIFO\)
 cut in half|head -c $half "$music" >tarsipel.mp3|it lasts 1[0-9][0-9]\.[0-9]+ s, shorter than the show's 376\.40 s
 EOF_TABLE
 
+# Started from a menu (stderr no terminal), the failure is also shown in a window, until a key
+# closes it.
+rm -rf tarsipel.mp3
+env -u TARSIPEL_NO_FAILURE_WINDOW SDL_AUDIODRIVER=dummy timeout 60 "$demo" --data "$dir" >out.txt 2>err.txt &
+pid=$!
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^tarsipel: cannot play$' | head -1)
+[ -n "$window" ] || fail "failure window: none shown: $(cat err.txt)"
+xdotool mousemove --window "$window" 40 40 sleep 0.2 key q
+wait_gone "$pid" 15 || fail "failure window: a key did not close it"
+wait "$pid"
+status=$?
+pid=
+[ $status = 1 ] && grep -q "^Error([0-9]*): soundtrack $dir/tarsipel.mp3: can't open it" err.txt ||
+  fail "failure window: status $status: $(cat err.txt)"
+echo "failure window: shown, closed by a key, status 1"
+
 # Unreadable: root reads a file whatever its mode, so the case is only made for other users.
 rm -rf tarsipel.mp3
 cp "$music" tarsipel.mp3
