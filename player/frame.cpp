@@ -1,6 +1,7 @@
 #include "player/frame.h"
 #include "fx/gl_setup.h"
 #include "platform/display.h"
+#include "platform/screen_awake.h"
 #include "platform/gl.h"
 #include "player/clock.h"
 #include "player/keys.h"
@@ -34,6 +35,9 @@ void on_display() {
     glutSwapBuffers();
     after_frame();
     // Paused, frames come only when a key or the window asks for one.
-    if (!show.paused) glutPostRedisplay();
+    if (!show.paused) {
+        screen_awake_tick();
+        glutPostRedisplay();
+    }
     glPopAttrib();
 }

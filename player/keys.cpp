@@ -1,5 +1,6 @@
 #include "player/keys.h"
 #include "platform/display.h"
+#include "platform/screen_awake.h"
 #include "platform/gl.h"
 #include "player/clock.h"
 #include "player/music.h"
@@ -69,6 +70,7 @@ double run_pending_jump() {
 
 void toggle_pause() {
     show.paused = !show.paused;
+    keep_screen_awake(!show.paused);  // a paused show may let the screen sleep
     if (show.paused) {
         if (!show.muted) pause_music();
         return;

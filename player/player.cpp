@@ -5,6 +5,7 @@
 #include "platform/display.h"
 #include "platform/gl.h"
 #include "platform/heap.h"
+#include "platform/screen_awake.h"
 #include "player/clock.h"
 #include "player/frame.h"
 #include "player/keys.h"
@@ -47,6 +48,7 @@ void start_show(const show_options &options) {
     glutDisplayFunc(on_display);
     glutPostRedisplay();
     if (!show.muted) start_music();
+    keep_screen_awake(true);
     start_clock_at(options.start);
 }
 
