@@ -1,73 +1,20 @@
 #include "assets/picture_decoding.h"
-#include "assets/textures.h"
+#include "assets/jpeg_file.h"
+#include "assets/picture_layout.h"
 #include "platform/run_files.h"
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <csetjmp>
-#include <cstdio>
 #include <cstdlib>
-#include <jpeglib.h>
 #include <mutex>
 #include <system_error>
 #include <thread>
 
-static const unsigned max_side = 4096;  // larger pictures are left to load_texture
 static const int max_ahead = 4;  // pictures decoded beyond the one being taken
 static const int max_workers = 4;
 
-struct quiet_error { jpeg_error_mgr mgr; jmp_buf jump; };
-
-static void give_up(j_common_ptr info) { longjmp(((quiet_error *)info->err)->jump, 1); }
-
-// Warnings (level -1) end the quiet decoding; trace messages are ignored.
-static void on_message(j_common_ptr info, int level) {
-    if (level < 0) give_up(info);
-}
-
-// The same decoder settings as load_jpeg (RGB output, the library's defaults otherwise), with
-// a fourth byte of 255 a pixel, several rows a call straight into the image.
-static unsigned char *decode_quietly(const char *path, int *width, int *height) {
-    const char *why;
-    FILE *f = open_picture(path, &why);
-    if (!f) return nullptr;
-    jpeg_decompress_struct info;
-    quiet_error err;
-    info.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = give_up;
-    err.mgr.emit_message = on_message;
-    unsigned char *volatile image = nullptr;
-    jpeg_create_decompress(&info);
-    if (setjmp(err.jump)) {
-        jpeg_destroy_decompress(&info);
-        fclose(f);
-        free(image);
-        return nullptr;
-    }
-    jpeg_stdio_src(&info, f);
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_EXT_RGBA;
-    jpeg_start_decompress(&info);
-    if (info.output_width > max_side || info.output_height > max_side) give_up((j_common_ptr)&info);
-    size_t row_bytes = (size_t)info.output_width * 4;
-    image = (unsigned char *)malloc(row_bytes * info.output_height);
-    if (!image) give_up((j_common_ptr)&info);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW rows[8];
-        JDIMENSION n = std::min(8u, info.output_height - info.output_scanline);
-        for (JDIMENSION k = 0; k < n; k++) rows[k] = image + row_bytes * (info.output_scanline + k);
-        jpeg_read_scanlines(&info, rows, n);
-    }
-    jpeg_finish_decompress(&info);
-    *width = (int)info.output_width;
-    *height = (int)info.output_height;
-    jpeg_destroy_decompress(&info);
-    fclose(f);
-    return image;
-}
-
 struct decoded { unsigned char *pixels; int width, height; bool done; };
-static decoded pictures[texture_file_count];
+static decoded pictures[picture_count];
 static std::mutex lock;
 static std::condition_variable changed;
 static int next_picture, picture_limit;  // workers take next_picture while it is below the limit
@@ -92,7 +39,8 @@ static void work(int k, int my_generation) {
         int i = next_picture++;
         hold.unlock();
         decoded d = {};
-        d.pixels = decode_quietly(run_file(texture_file_table[i].path).c_str(), &d.width, &d.height);
+        d.pixels = decode_jpeg(run_file(picture_layouts[i].path).c_str(), jpeg_mode::quiet, 4,
+                               &d.width, &d.height);
         d.done = true;
         hold.lock();
         if (my_generation != generation) {
@@ -113,7 +61,7 @@ void start_picture_decoding() {
     std::lock_guard<std::mutex> hold(lock);
     for (decoded &d : pictures) d = {};
     next_picture = 0;
-    picture_limit = std::min(max_ahead + 1, (int)texture_file_count);
+    picture_limit = std::min(max_ahead + 1, (int)picture_count);
     stopping = false;
     generation++;
     int wanted = (int)std::clamp(std::thread::hardware_concurrency(), 1u, (unsigned)max_workers);
@@ -131,7 +79,7 @@ void start_picture_decoding() {
 unsigned char *take_decoded_picture(int i, int *width, int *height) {
     if (worker_count == 0) return nullptr;
     std::unique_lock<std::mutex> hold(lock);
-    picture_limit = std::min(i + 1 + max_ahead, (int)texture_file_count);
+    picture_limit = std::min(i + 1 + max_ahead, (int)picture_count);
     changed.notify_all();
     if (!changed.wait_for(hold, worker_patience, [i] { return pictures[i].done; })) return nullptr;
     decoded d = pictures[i];

@@ -1,4 +1,4 @@
-// Decoding the pictures of texture_file_table on worker threads, a few ahead of the thread
+// Decoding the pictures of picture_layouts on worker threads, a few ahead of the thread
 // that uploads them in the table's order. Decoding needs no GL, so it can start before the
 // window opens and run while the GL starts up; take on the thread with the GL context.
 //

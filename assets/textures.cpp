@@ -2,16 +2,11 @@
 // lives until the process ends.
 #include "assets/textures.h"
 #include "assets/clamp.h"
+#include "assets/jpeg_file.h"
 #include "assets/picture_decoding.h"
 #include "assets/random.h"
-#include "platform/regular_file.h"
 #include "platform/run_files.h"
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <jpeglib.h>
-#include <unistd.h>
 
 GLuint tex_redenvi, tex_red2envi, tex_red3envi, tex_red4envi, tex_red5envi, tex_red6envi;
 GLuint tex_interfer, tex_interfr2, tex_blueenvi, tex_watenvi, tex_inf3envi, tex_smoketex;
@@ -61,83 +56,8 @@ void read_bound_texture_rgb(unsigned char *rgb) {
     glPopClientAttrib();
 }
 
-unsigned largest_texture() {
-    GLint size = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
-    return size > 0 ? (unsigned)size : 0;
-}
-
-FILE *open_picture(const char *path, const char **why) {
-    int fd = open_regular_file(path, why);
-    FILE *f = fd < 0 ? nullptr : fdopen(fd, "rb");
-    if (fd >= 0 && !f) {
-        *why = strerror(errno);
-        close(fd);
-    }
-    return f;
-}
-
-// The library's messages (its warnings and the error it ends the program with) name the file.
-static void named_message(j_common_ptr info) {
-    char text[JMSG_LENGTH_MAX];
-    (*info->err->format_message)(info, text);
-    fprintf(stderr, "%s: %s\n", (const char *)info->client_data, text);
-}
-
-// Decodes one row at a time straight into the image. The library's standard error manager
-// prints its message (after the file's name) and exits with status 1 on a file it cannot
-// decode; that includes a colour space it cannot turn into RGB (CMYK, YCCK), since RGB output
-// is always asked for. A picture larger than any texture could never be shown: it is refused
-// from its header, before anything is allocated for it (a few hundred bytes can declare
-// 65500 x 65500).
 unsigned char *load_jpeg(const char *path, int *width, int *height) {
-    const char *why = "";
-    FILE *f = open_picture(path, &why);
-    if (!f) {
-        fprintf(stderr, "can't open %s: %s\n", path, why);
-        return nullptr;
-    }
-    jpeg_decompress_struct info;
-    jpeg_error_mgr err;
-    info.err = jpeg_std_error(&err);
-    err.output_message = named_message;
-    jpeg_create_decompress(&info);
-    info.client_data = (void *)path;
-    jpeg_stdio_src(&info, f);
-    jpeg_read_header(&info, TRUE);
-    unsigned largest = largest_texture();
-    if (largest && (info.image_width > largest || info.image_height > largest)) {
-        fprintf(stderr, "can't load %s: %u x %u is larger than the largest texture, %u x %u\n", path,
-                info.image_width, info.image_height, largest, largest);
-        jpeg_destroy_decompress(&info);
-        fclose(f);
-        return nullptr;
-    }
-    info.out_color_space = JCS_RGB;  // greyscale converts; each row is then 3 bytes a pixel
-    jpeg_start_decompress(&info);
-
-    size_t row_bytes = (size_t)info.output_width * 3;
-    size_t bytes = row_bytes * info.output_height;
-    unsigned char *image = (unsigned char *)malloc(bytes);
-    if (!image) {
-        fprintf(stderr, "can't allocate %u x %u image for %s\n", info.output_width,
-                info.output_height, path);
-        jpeg_destroy_decompress(&info);
-        fclose(f);
-        return nullptr;
-    }
-    JSAMPARRAY row = (*info.mem->alloc_sarray)((j_common_ptr)&info, JPOOL_IMAGE, (JDIMENSION)row_bytes, 1);
-    while (info.output_scanline < info.output_height) {
-        unsigned char *dst = image + row_bytes * info.output_scanline;
-        jpeg_read_scanlines(&info, row, 1);
-        for (size_t i = 0; i < row_bytes; i++) dst[i] = row[0][i];
-    }
-    *width = (int)info.output_width;
-    *height = (int)info.output_height;
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    fclose(f);
-    return image;
+    return decode_jpeg(path, jpeg_mode::loud, 3, width, height);
 }
 
 GLuint load_texture(const char *path, GLint wrap) {

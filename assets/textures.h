@@ -3,7 +3,6 @@
 #pragma once
 #include "assets/picture_layout.h"
 #include "platform/gl.h"
-#include <cstdio>
 
 extern GLuint tex_redenvi, tex_red2envi, tex_red3envi, tex_red4envi, tex_red5envi, tex_red6envi;
 extern GLuint tex_interfer, tex_interfr2, tex_blueenvi, tex_watenvi, tex_inf3envi, tex_smoketex;
@@ -29,15 +28,11 @@ void upload_texture(GLuint handle, const unsigned char *pixels, int width, int h
 // Level 0 of the bound 2D texture as tight RGB rows, bottom row first, into rgb (width x
 // height x 3 bytes), whatever pack settings the caller has.
 void read_bound_texture_rgb(unsigned char *rgb);
-// The largest width or height the GL takes for a texture, or 0 with no GL context current.
-unsigned largest_texture();
-// A picture file opened for reading if it is a regular file (a FIFO, a device or a folder is
-// refused without waiting on it), else null with the reason in why.
-FILE *open_picture(const char *path, const char **why);
-// The decoded RGB image (caller frees it), or null after a message on stderr when the file
-// cannot be opened or is no regular file, is wider or taller than the largest texture of the current GL context,
-// or its image cannot be allocated. An undecodable file ends the process with the file's name
-// and the JPEG library's message, and status 1.
+// The decoded RGB image (caller frees it), by decode_jpeg's loud mode (assets/jpeg_file.h):
+// null after a message on stderr when the file cannot be opened or is no regular file, is wider
+// or taller than the largest texture of the current GL context, or its image cannot be
+// allocated. An undecodable file ends the process with the file's name and the JPEG library's
+// message, and status 1.
 unsigned char *load_jpeg(const char *path, int *width, int *height);
 GLuint load_texture(const char *path, GLint wrap);
 void load_all_textures();

@@ -1,11 +1,12 @@
 // libFuzzer target: load_jpeg on any bytes.
 //
 // The demo lets the JPEG library's standard error manager end the process on a file it
-// cannot decode. Here, and only here, its error exit jumps back to the harness instead, which
-// then frees what load_jpeg held at that moment (the decoder, the file, the image), so every
-// byte the fuzzer sees a leak or overrun in is a real one. The link wraps jpeg_std_error,
-// jpeg_stdio_src and malloc to learn those, and glGetIntegerv to give load_jpeg a texture
-// limit without a GL context (1024, the size of the largest picture).
+// cannot decode (load_jpeg is decode_jpeg's loud mode). Here, and only here, its error exit
+// jumps back to the harness instead, which then frees what decode_jpeg held at that moment
+// (the decoder, the file, the image), so every byte the fuzzer sees a leak or overrun in is a
+// real one. The link wraps jpeg_std_error, jpeg_stdio_src and malloc to learn those, and
+// glGetIntegerv to give load_jpeg a texture limit without a GL context (1024, the size of the
+// largest picture).
 //
 // The JPEG library is the system's, built without coverage: libFuzzer would see only our own
 // few branches. So every message the decoder emits (errors, warnings and the trace notes it
@@ -37,7 +38,7 @@ void *__real_malloc(size_t size);
 
 static void error_return(j_common_ptr info) {
     count_message(info);
-    jpeg_destroy(info);  // the decoder lives in load_jpeg's frame: free it before leaving
+    jpeg_destroy(info);  // the decoder lives in decode_jpeg's frame: free it before leaving
     longjmp(decoder_failed, 1);
 }
 static void note_message(j_common_ptr info, int level) {

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const char *path = input_file(data, size);
-    uint32_t stream = audio_stream_create_file(path, 0x20000);
+    uint32_t stream = audio_stream_create_file(path, audio_prescan);
     if (stream) {
         audio_stream_play(stream, 0, audio_loop);
         static unsigned char buffer[4096 * 4];

@@ -3,7 +3,6 @@
 #include "assets/meshes.h"
 #include "assets/textures.h"
 #include "scenes/scenes.h"
-#include "show/start.h"
 #include "tests/support/call_recorder.h"
 #include "tests/support/gl_test.h"
 #include <array>
@@ -12,11 +11,7 @@
 #include <set>
 #include <vector>
 
-class scene_calls : public testing::Test {
-protected:
-    static void SetUpTestSuite() { load_assets(); }
-    void SetUp() override { calls.clear(); }
-};
+using scene_calls = scene_calls_test<>;
 
 // The lit boxes of the cube walls (longer than 0.9 along some axis), as lattice cells. The
 // camera stands at the origin, so a box's modelview is the camera's turn R times its cell's

@@ -1,29 +1,20 @@
 // What scenes 7, 8 and 9 hand to GL, seen through the call recorder with the state in force.
 #include "assets/meshes.h"
 #include "assets/textures.h"
-#include "fx/pixel_shortcuts.h"
 #include "scenes/scenes.h"
-#include "show/start.h"
 #include "tests/support/call_recorder.h"
 #include "tests/support/gl_test.h"
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <vector>
 
-class calls_07_09 : public frame_test {
+// With the pixel shortcuts on, the greetings' quads are cut to their lit box.
+class calls_07_09 : public scene_calls_test<frame_test> {
 protected:
-    // The calls the show makes by default, with the pixel shortcuts on (the greetings' quads
-    // cut to their lit box), also when the environment asks for the plain passes.
-    static void SetUpTestSuite() {
-        unsetenv(plain_passes_variable);
-        load_assets();
-    }
     void SetUp() override {
-        frame_test::SetUp();
-        calls.clear();
+        scene_calls_test::SetUp();
         switches.read_corner_depth = true;  // for the depth image the twins leave for the warp
     }
     void TearDown() override {

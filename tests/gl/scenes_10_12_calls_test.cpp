@@ -4,7 +4,6 @@
 #include "assets/textures.h"
 #include "fx/waves.h"
 #include "scenes/scenes.h"
-#include "show/start.h"
 #include "tests/support/call_recorder.h"
 #include "tests/support/gl_test.h"
 #include <array>
@@ -31,10 +30,8 @@ static std::vector<polygon> tube_polygons() {
     return tube;
 }
 
-class scenes_10_12_calls : public testing::Test {
+class scenes_10_12_calls : public scene_calls_test<> {
 protected:
-    static void SetUpTestSuite() { load_assets(); }
-    void SetUp() override { calls.clear(); }
     // One scene call as the frame function brackets it.
     static void call(void (*scene)(float), float t) {
         scene_frame bracket;

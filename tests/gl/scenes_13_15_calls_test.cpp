@@ -3,7 +3,6 @@
 #include "assets/meshes.h"
 #include "assets/vec.h"
 #include "scenes/scenes.h"
-#include "show/start.h"
 #include "tests/support/call_recorder.h"
 #include "tests/support/gl_test.h"
 #include <array>
@@ -11,10 +10,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-class flight_calls : public testing::Test {
+class flight_calls : public scene_calls_test<> {
 protected:
-    static void SetUpTestSuite() { load_assets(); }
-    void SetUp() override { calls.clear(); }
     // One call of a scene inside the frame's attribute save.
     template <class F> static void draw(F scene) {
         scene_frame frame;

@@ -1,28 +1,17 @@
 // What scenes 16 to 18 hand to the drawing calls, seen through the call recorder with the
 // matrices and the arrays in force.
 #include "assets/meshes.h"
-#include "fx/pixel_shortcuts.h"
 #include "scenes/scenes.h"
-#include "show/start.h"
 #include "tests/support/call_recorder.h"
 #include "tests/support/gl_test.h"
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-class closing_calls : public testing::Test {
-protected:
-    // The calls the show makes by default, with the pixel shortcuts on (the closing points
-    // that later ones paint over left out), also when the environment asks for the plain passes.
-    static void SetUpTestSuite() {
-        unsetenv(plain_passes_variable);
-        load_assets();
-    }
-    void SetUp() override { calls.clear(); }
-};
+// With the pixel shortcuts on, the closing points that later ones paint over are left out.
+using closing_calls = scene_calls_test<>;
 
 template <class F> static matrix build(GLenum mode, F calls) {
     glMatrixMode(mode);

@@ -3,9 +3,13 @@
 // and with every function of CALL_RECORDER_WRAPS (tests/CMakeLists) wrapped by the linker's
 // --wrap: each call is recorded in `calls` with the state in force, then passed on to the
 // real function, unless one of the `call_switches` holds it back or changes it.
+// scene_calls_test is the fixture of the tests that look at the recorded calls of scenes.
 #pragma once
+#include "fx/pixel_shortcuts.h"
+#include "show/start.h"
 #include "tests/support/gl_test.h"
 #include <array>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -78,3 +82,19 @@ struct call_switches {
     bool (*hold_list)(const list_call &) = nullptr;  // glCallList is left out where it says so
 };
 extern call_switches switches;
+
+// The show's assets loaded once per test program, with the pixel shortcuts on as the show
+// has them by default, also when the environment asks for the plain passes: the calls
+// looked at are the ones a default run makes. The recorder is emptied before each test.
+// Base is testing::Test, or frame_test to run each test inside a scene_frame.
+template <class Base = testing::Test> class scene_calls_test : public Base {
+protected:
+    static void SetUpTestSuite() {
+        unsetenv(plain_passes_variable);
+        load_assets();
+    }
+    void SetUp() override {
+        Base::SetUp();
+        calls.clear();
+    }
+};

@@ -183,8 +183,8 @@ TEST(audio_versions, this_build_runs_on_what_it_was_built_for) {
 }
 
 TEST_F(audio, looping_stream_stays_active_past_its_end) {
-    uint32_t looping = audio_stream_create_file(fixture("tone.mp3").c_str(), 0x20000);
-    uint32_t once = audio_stream_create_file(fixture("tone.mp3").c_str(), 0x20000);
+    uint32_t looping = audio_stream_create_file(fixture("tone.mp3").c_str(), audio_prescan);
+    uint32_t once = audio_stream_create_file(fixture("tone.mp3").c_str(), audio_prescan);
     ASSERT_NE(looping, 0u);
     ASSERT_NE(once, 0u);
     EXPECT_EQ(audio_channel_is_active(looping), 0);  // created, not yet playing
@@ -240,7 +240,7 @@ TEST(audio_seek, plays_from_the_sample_it_was_moved_to) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
     ASSERT_TRUE(audio_init(-1, 44100, 0)) << audio_error_code();
-    uint32_t stream = audio_stream_create_file("tarsipel.mp3", 0x20000);
+    uint32_t stream = audio_stream_create_file("tarsipel.mp3", audio_prescan);
     ASSERT_NE(stream, 0u);
     EXPECT_TRUE(audio_channel_set_position(stream, target));
     EXPECT_EQ(audio_channel_get_position(stream), target);
@@ -304,7 +304,7 @@ TEST_F(audio, pause_fades_out_holds_and_resumes_where_it_stopped) {
     const int n = audio_buffer_samples, fade = audio_fade_samples;
     std::vector<int16_t> tone = decode_from_start(fixture("tone.mp3").c_str(), 4 * n);
     ASSERT_EQ((int)tone.size(), 8 * n);
-    uint32_t stream = audio_stream_create_file(fixture("tone.mp3").c_str(), 0x20000);
+    uint32_t stream = audio_stream_create_file(fixture("tone.mp3").c_str(), audio_prescan);
     ASSERT_NE(stream, 0u);
     ASSERT_TRUE(audio_stream_play(stream, 0, audio_loop));
 

@@ -3,9 +3,8 @@
 //
 //   picture-sheet DATA_DIR OUT.png
 #include "assets/textures.h"
-#include "tools/make_pictures/picture_kit.h"
-#include "tools/support/png_out.h"
-#include <algorithm>
+#include "tools/support/image.h"
+#include "tools/support/text.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,23 +30,11 @@ int main(int argc, char **argv) {
         snprintf(text, sizeof text, "%s  %dx%d", name, px ? w : 0, px ? h : 0);
         draw_text(names, style, text, (float)x0, y0 + thumb + 20.0f);
         if (!px) continue;
-        // Each thumbnail pixel averages the block of picture pixels under it.
-        for (int y = 0; y < thumb; y++)
-            for (int x = 0; x < thumb; x++) {
-                int sx0 = x * w / thumb, sx1 = std::max(sx0 + 1, (x + 1) * w / thumb);
-                int sy0 = y * h / thumb, sy1 = std::max(sy0 + 1, (y + 1) * h / thumb);
-                rgb sum = {0, 0, 0};
-                for (int sy = sy0; sy < sy1; sy++)
-                    for (int sx = sx0; sx < sx1; sx++) {
-                        const unsigned char *p = px + ((size_t)sy * w + sx) * 3;
-                        sum = sum + rgb{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
-                    }
-                sheet.at(x0 + x, y0 + y) = sum * (1.0f / ((sx1 - sx0) * (sy1 - sy0)));
-            }
+        paste_shrunk(sheet, x0, y0, thumb, thumb, px, w, h);
         free(px);
     }
     add_mask(sheet, names, {0.9f, 0.9f, 0.9f});
-    if (!write_png(argv[2], to_bytes(sheet).data(), sheet.width, sheet.height)) {
+    if (!write_png(argv[2], sheet)) {
         fprintf(stderr, "picture-sheet: cannot write %s\n", argv[2]);
         return 1;
     }

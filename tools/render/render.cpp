@@ -30,9 +30,10 @@
 #include "show/start.h"
 #include "show/timeline.h"
 #include "show/warm_up.h"
-#include "tools/make_pictures/picture_kit.h"
+#include "tools/support/image.h"
 #include "tools/support/output_files.h"
 #include "tools/support/png_out.h"
+#include "tools/support/text.h"
 #include <algorithm>
 #include <csignal>
 #include <spawn.h>
@@ -300,15 +301,7 @@ static const int sheet_columns = 4, label_h = 26;
 static void add_to_sheet(image &sheet, mask &labels, int index, double time) {
     const int thumb_w = frame_width / 2, thumb_h = frame_height / 2;
     int x0 = (index % sheet_columns) * thumb_w, y0 = (index / sheet_columns) * (thumb_h + label_h);
-    for (int y = 0; y < thumb_h; y++)
-        for (int x = 0; x < thumb_w; x++) {
-            rgb sum = {0, 0, 0};
-            for (int k = 0; k < 4; k++) {
-                const unsigned char *p = rgb_frame.data() + ((2 * y + k / 2) * frame_width + 2 * x + k % 2) * 3;
-                sum = sum + rgb{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
-            }
-            sheet.at(x0 + x, y0 + y) = sum * 0.25f;
-        }
+    paste_shrunk(sheet, x0, y0, thumb_w, thumb_h, rgb_frame.data(), frame_width, frame_height);
     char text[48];
     snprintf(text, sizeof text, "scene %d, demo time %.3f", scene_number_at((float)time), time);
     draw_text(labels, {font_sans, 15, 1}, text, x0 + 6.0f, y0 + thumb_h + 18.0f);
@@ -357,7 +350,7 @@ int main(int argc, char **argv) {
     if (hashes) fprintf(stderr, "demo-render: wrote %s (%d frames)\n", o.video.out.c_str(), count);
     if (o.sheet.empty()) return 0;
     add_mask(sheet, labels, {0.9f, 0.9f, 0.9f});
-    if (!write_png(o.sheet.c_str(), to_bytes(sheet).data(), sheet.width, sheet.height)) return cannot_write(o.sheet);
+    if (!write_png(o.sheet.c_str(), sheet)) return cannot_write(o.sheet);
     fprintf(stderr, "demo-render: wrote %s\n", o.sheet.c_str());
     return 0;
 }

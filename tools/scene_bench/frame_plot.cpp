@@ -1,7 +1,7 @@
 #include "tools/scene_bench/frame_plot.h"
 #include "platform/measures.h"
-#include "tools/make_pictures/picture_kit.h"
-#include "tools/support/png_out.h"
+#include "tools/support/image.h"
+#include "tools/support/text.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -79,5 +79,5 @@ bool write_frame_plot(const char *path, const std::vector<frame_sample> &frames,
     draw_text(text, small, "frame time (ms) over demo time (patterns); scenes numbered above",
               (float)left, height - 8.0f);
     add_mask(img, text, {0.85f, 0.85f, 0.88f});
-    return write_png(path, to_bytes(img).data(), width, height);
+    return write_png(path, img);
 }

@@ -10,11 +10,9 @@
 // whole show is also a check that no frame errs.
 #include "platform/command_line.h"
 #include "platform/counter.h"
-#include "platform/display.h"
 #include "platform/gl.h"
 #include "platform/heap.h"
 #include "platform/run_files.h"
-#include "scenes/scenes.h"
 #include "show/start.h"
 #include "show/timeline.h"
 #include "show/warm_up.h"
@@ -24,8 +22,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -407,7 +403,7 @@ int main(int argc, char **argv) {
     snprintf(setting, sizeof setting, "Window %dx%d, stride %d; load average %.1f to %.1f during the run. "
              "All timed frames: %s.", width, height, stride, load_before, load_after, show);
     // The plot spans the show, or with --scene that scene's frames.
-    float span_from = 0, span_to = 54.5f;
+    float span_from = 0, span_to = show_end;
     if (only && !starts.empty()) span_from = starts.front().time, span_to = last_time;
     if (!o.plot.empty() && !write_frame_plot(o.plot.c_str(), samples, starts, setting, span_from, span_to))
         return fprintf(stderr, "scene-bench: cannot write %s\n", o.plot.c_str()), 1;
