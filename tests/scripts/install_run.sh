@@ -18,6 +18,12 @@ for f in bin/tarsipel share/tarsipel/tarsipel.mp3 share/applications/tarsipel.de
   [ -s "$prefix/$f" ] || fail "not installed: $f"
 done
 [ "$(ls "$prefix/share/tarsipel/data/"*.jpg | wc -l)" = 28 ] || fail "not 28 pictures installed"
+# Every relative link of the installed README and of the pages it links leads to a file installed.
+for page in "$prefix/share/doc/tarsipel/README.md" "$prefix/share/doc/tarsipel/docs/"*.md; do
+  for link in $(grep -oE '\]\([^)#:]+\)' "$page" | sed 's/^](//; s/)$//'); do
+    [ -e "$(dirname "$page")/$link" ] || fail "$(basename "$page") links $link, which is not installed"
+  done
+done
 [ -x "$prefix/bin/tarsipel" ] || fail "bin/tarsipel is not executable"
 # Every file it installed is in the prefix.
 outside=$(grep -v "^$prefix/" "$build/install_manifest.txt")
