@@ -92,6 +92,26 @@ grown() {
   return 1
 }
 
+# silent_after WHAT: past the buffers the device had queued and the fade (eight 4096-byte
+# buffers allowed), the disk driver writes only silence: half a second of it (88200 bytes) is
+# checked; sets from and to.
+silent_after() {
+  grown 32768 || fail "the sound device stopped after $1 ($(size) bytes)"
+  from=$(size)
+  grown 88200 || fail "the sound device stopped after $1 ($(size) bytes)"
+  to=$(size)
+  [ "$(nonzero "$from" "$to")" = 0 ] || fail "sound after $1: $(nonzero "$from" "$to") non-zero bytes of $(( to - from ))"
+}
+# sound_returns WHAT: sound again (a thousand non-zero bytes) within 30 s.
+sound_returns() {
+  local back; back=$(size)
+  for _ in $(seq 300); do
+    [ "$(nonzero "$back" "$(size)")" -gt 1000 ] && return
+    sleep 0.1
+  done
+  fail "no sound within 30 s of $1"
+}
+
 # The window's pixels as a hash, against demo-render's frame at time T: equal (or different)
 # within a few tries, while the server catches up with the last swap.
 window_hash() { "$probe" --hash $(( wx + 60 )) "$wy" 640 480; }
@@ -137,17 +157,11 @@ key Tab
 wait_size 760 480
 key Tab
 
-# Space: the clock, the picture and the sound hold. The sound may run on for the buffers
-# the device had queued and the fade (eight 4096-byte buffers allowed); after that the disk
-# driver writes only silence: half a second of it (88200 bytes) is checked.
+# Space: the clock, the picture and the sound hold.
 key space
 [ "$paused" = 1 ] || fail "space did not pause: $line"
 held=$time
-grown 32768 || fail "the sound device stopped while paused ($(size) bytes)"
-from=$(size)
-grown 88200 || fail "the sound device stopped while paused ($(size) bytes)"
-to=$(size)
-[ "$(nonzero "$from" "$to")" = 0 ] || fail "sound while paused: $(nonzero "$from" "$to") non-zero bytes of $(( to - from ))"
+silent_after "the pause"
 key Tab
 [ "$time" = "$held" ] && [ "$paused" = 1 ] || fail "the clock moved while paused: $held, then $line"
 key Tab
@@ -157,32 +171,18 @@ echo "paused at $held: the same time after $(( to - from )) bytes of silence wri
 # by the time to the key and a buffer or two (under a second even on a loaded machine).
 key space
 [ "$paused" = 0 ] && near "$time" "$held + 0.075" 0.075 || fail "space did not resume where it held ($held): $line"
-resumed=$(size)
-for _ in $(seq 300); do
-  [ "$(nonzero "$resumed" "$(size)")" -gt 1000 ] && break
-  sleep 0.1
-done
-[ "$(nonzero "$resumed" "$(size)")" -gt 1000 ] || fail "no sound within 30 s of resuming"
+sound_returns "resuming"
 echo "resumed at $time, sound again"
 
 # M: the sound fades out while the clock goes on (after the buffers queued, only silence is
 # written), and M again brings it back.
 key m
 t=$time
-grown 32768 || fail "the sound device stopped after M ($(size) bytes)"
-from=$(size)
-grown 88200 || fail "the sound device stopped after M ($(size) bytes)"
-to=$(size)
-[ "$(nonzero "$from" "$to")" = 0 ] || fail "sound after M: $(nonzero "$from" "$to") non-zero bytes of $(( to - from ))"
+silent_after M
 key Tab
 [ "$paused" = 0 ] && [ "$(echo "$time > $t" | bc)" = 1 ] || fail "the show did not go on after M: $t, then $line"
 key Tab m
-back=$(size)
-for _ in $(seq 300); do
-  [ "$(nonzero "$back" "$(size)")" -gt 1000 ] && break
-  sleep 0.1
-done
-[ "$(nonzero "$back" "$(size)")" -gt 1000 ] || fail "no sound within 30 s of the second M"
+sound_returns "the second M"
 echo "M: silence while the show went on from $t, then sound again"
 
 # The jumps, paused: each lands on its time exactly. A row: keys, the time (an expression in
