@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Does all set-up on a fresh Debian 12 machine, then plays the demo or runs the tests.
-#   bash build.sh play       installs what is missing, builds what playing needs, plays the demo
+#   bash build.sh play [OPTION...]   installs what is missing, builds what playing needs, plays the
+#                            demo with the options given (--mute, --window, --start 1:30, ...)
 #   bash build.sh test       installs what is missing, builds everything, runs all tests
 #   bash build.sh sanitize   the same tests in build-sanitize/: Clang, Debug, AddressSanitizer
 #                            with leak checking, UBSan
@@ -13,8 +14,9 @@ mode=${1:-play}
 
 build_packages=(cmake g++ make pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri
   libjpeg62-turbo-dev libpng-dev libmpg123-dev libsdl2-dev libmp3lame-dev libfreetype-dev
-  fonts-dejavu-core libx11-dev libgtest-dev libbenchmark-dev)
-test_packages=(xvfb xauth xdotool x11-utils bc ffmpeg parallel pulseaudio pulseaudio-utils)
+  fonts-dejavu-core libx11-dev libxss-dev libdbus-1-dev libgtest-dev libbenchmark-dev)
+test_packages=(xvfb xauth xdotool x11-utils x11-xserver-utils bc ffmpeg parallel pulseaudio
+  pulseaudio-utils)
 sanitizer_packages=(clang libclang-rt-dev)
 package_packages=(dpkg-dev file lintian)
 
@@ -25,10 +27,32 @@ install_missing() {
   done
   [ ${#missing[@]} -eq 0 ] && return
   echo "installing: ${missing[*]}"
-  local sudo=
+  apt_get update -q
+  DEBIAN_FRONTEND=noninteractive apt_get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# apt_get ARGS...: apt-get as root (through sudo when not root) that waits while another apt or
+# dpkg holds the package manager's lock (up to 20 minutes) instead of failing at once.
+apt_get() {
+  local sudo= err tries
   [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+  err=$(mktemp)
+  for tries in $(seq 240); do
+    if $sudo env DEBIAN_FRONTEND="${DEBIAN_FRONTEND:-}" apt-get -o DPkg::Lock::Timeout=5 "$@" 2>"$err"; then
+      rm -f "$err"
+      return 0
+    fi
+    if ! grep -qiE 'could not get lock|unable to lock|unable to acquire' "$err"; then
+      cat "$err" >&2
+      rm -f "$err"
+      return 1
+    fi
+    [ "$tries" = 1 ] && echo "waiting for another package manager to finish (it holds the lock)..."
+    sleep 5
+  done
+  cat "$err" >&2
+  rm -f "$err"
+  return 1
 }
 
 # build [TARGET...]: everything, or only the targets named.
@@ -72,7 +96,7 @@ case "$mode" in
     fi
     install_missing "${build_packages[@]}"
     build demo
-    cd build && exec ./demo
+    cd build && exec ./demo "${@:2}"
     ;;
   test)
     install_missing "${build_packages[@]}" "${test_packages[@]}"

@@ -52,9 +52,7 @@ unsigned char *decode_jpeg(const char *path, jpeg_mode mode, int channels, int *
     const char *why = "";
     FILE *f = open_picture(path, &why);
     if (!f) {
-        // A missing picture keeps the plain message; anything else says what is wrong.
-        if (loud && !strcmp(why, strerror(ENOENT))) fprintf(stderr, "can't open %s\n", path);
-        else if (loud) fprintf(stderr, "can't open %s: %s\n", path, why);
+        if (loud) fprintf(stderr, "can't open %s: %s\n", path, why);
         return nullptr;
     }
     jpeg_decompress_struct info;

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
 #include <mpg123.h>
 #include <chrono>
 #include <mutex>
@@ -32,6 +34,7 @@ struct stream {
     std::atomic<bool> playing;
     std::atomic<bool> held;   // left out of the mix while the main thread moves the decoder
     std::atomic<bool> paused;
+    std::atomic<bool> silent;  // mixed at level 0 but decoded on
     std::atomic<bool> loop;
     int level;  // loudness in steps of 1 / audio_fade_samples; touched only by the mixer
     long rate;
@@ -140,12 +143,12 @@ static Sint16 clamp_s16(int v) { return (Sint16)(v < -32768 ? -32768 : v > 32767
 // Adds a stream's next frames (16-bit stereo) from its ring into mix. At full level they go in
 // as decoded; across a pause the level steps down one per frame to silence, and back up after
 // it, so the sound never breaks off mid-wave. A paused stream takes only its fade: its position
-// stays at the first sample not yet heard, where it resumes. The device's thread never decodes
+// stays at the first sample not yet heard, where it resumes. A silenced one goes on at level 0. The device's thread never decodes
 // (may_decode false): what the ring lacks is silence and is played late, not skipped. A caller
 // mixing by hand decodes what it lacks first.
 static void mix_stream(stream &s, Sint16 *mix, int frames, bool may_decode) {
-    int target = s.paused ? 0 : (int)audio_fade_samples;
-    if (target == 0 && s.level < frames) frames = s.level;
+    int target = s.paused || s.silent ? 0 : (int)audio_fade_samples;
+    if (s.paused && s.level < frames) frames = s.level;
     if (frames == 0) return;
     int64_t taken = s.taken.load(std::memory_order_relaxed);
     if (may_decode && s.written.load() - taken < frames) {
@@ -194,10 +197,38 @@ static void fill_device(void *, Uint8 *out, int len) {
     mix_all(out, len, false);
 }
 
+// The driver SDL was asked for or started, kept for messages after SDL's audio is closed.
+static char tried_driver[64] = "none";
+
+// The sound libraries under SDL write their own complaints on stderr while a driver starts or
+// a device fails to open (ALSA alone writes several lines for a machine without a sound card);
+// the layer reports the failure itself, in one line. So stderr goes to /dev/null meanwhile.
+struct quiet_stderr {
+    int saved = -1;
+    quiet_stderr() {
+        fflush(stderr);
+        int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null < 0) return;
+        saved = fcntl(2, F_DUPFD_CLOEXEC, 3);
+        if (saved >= 0) dup2(null, 2);
+        close(null);
+    }
+    ~quiet_stderr() {
+        if (saved < 0) return;
+        dup2(saved, 2);
+        close(saved);
+    }
+};
+
 int audio_init(int device_index, int freq, uint32_t) {
     if (device) return audio_fail(audio_error_already);
+    quiet_stderr quiet;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    const char *asked = getenv("SDL_AUDIODRIVER");
+    snprintf(tried_driver, sizeof tried_driver, "%s", asked && *asked ? asked : "any");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return audio_fail(audio_error_driver, SDL_GetError());
+    if (const char *started = SDL_GetCurrentAudioDriver())
+        snprintf(tried_driver, sizeof tried_driver, "%s", started);
     const char *name = device_index < 0 ? nullptr : SDL_GetAudioDeviceName(device_index, 0);
     SDL_AudioSpec want, have;
     SDL_zero(want);
@@ -232,10 +263,7 @@ int audio_init(int device_index, int freq, uint32_t) {
     return audio_succeed();
 }
 
-const char *audio_driver_name() {
-    const char *name = SDL_WasInit(SDL_INIT_AUDIO) ? SDL_GetCurrentAudioDriver() : nullptr;
-    return name ? name : "none";
-}
+const char *audio_driver_name() { return tried_driver; }
 
 uint32_t audio_stream_create_file(const char *path, uint32_t) {
     int slot = 0;
@@ -250,6 +278,7 @@ uint32_t audio_stream_create_file(const char *path, uint32_t) {
     s.playing = false;
     s.held = false;
     s.paused = false;
+    s.silent = false;
     s.loop = false;
     s.level = audio_fade_samples;
     s.rate = mp3.rate;
@@ -347,6 +376,13 @@ int audio_channel_resume(uint32_t handle) {
     stream *s = find(handle);
     if (!s) return audio_fail(audio_error_handle);
     s->paused = false;
+    return audio_succeed();
+}
+
+int audio_channel_silence(uint32_t handle, bool silent) {
+    stream *s = find(handle);
+    if (!s) return audio_fail(audio_error_handle);
+    s->silent = silent;
     return audio_succeed();
 }
 

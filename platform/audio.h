@@ -51,9 +51,12 @@ void audio_describe_versions(const audio_library_versions &built,
 // the description in message.
 int audio_check_version(char *message, size_t size);
 
-// device -1 is the default output; freq is the output rate in Hz; flags are unused.
+// device -1 is the default output; freq is the output rate in Hz; flags are unused. What the
+// sound libraries write on stderr meanwhile is dropped: a failure is the caller's to report.
 int audio_init(int device, int freq, uint32_t flags);
-// The SDL audio driver in use ("pulseaudio", "alsa", "disk", ...), or "none".
+// The SDL audio driver that audio_init started, or was asked for ($SDL_AUDIODRIVER) when none
+// started ("pulseaudio", "alsa", "disk", ...; "any" when SDL tried each it has), also after a
+// failure; "none" before audio_init.
 const char *audio_driver_name();
 // A stream of the file, or 0. The file must be a regular file (a FIFO, a device or a folder is
 // refused without waiting on it); it is read whole and checked now: MPEG audio, its rate and
@@ -78,6 +81,9 @@ int64_t audio_channel_get_position(uint32_t handle);
 // Resuming fades it back in from that sample. A seek while paused moves where it resumes.
 int audio_channel_pause(uint32_t handle);
 int audio_channel_resume(uint32_t handle);
+// Silencing fades a stream out as a pause does, but it plays on unheard: it decodes and its
+// position moves on. Unsilencing fades it back in where it has got to.
+int audio_channel_silence(uint32_t handle, bool silent);
 // The sample frame of the stream the device plays at now (CLOCK_MONOTONIC, ns), in fractions:
 // what the stream had handed to the device when it last asked for a buffer, less what the
 // device still held then (the buffer before, for a real device; nothing for SDL's disk and

@@ -1,6 +1,7 @@
 #include "platform/command_line.h"
 #include "build_info.h"
 #include "platform/measures.h"
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -28,10 +29,10 @@ options_result parse_command_line(const program_spec &p, int argc, char **argv, 
             i += skip - 1;
             continue;
         }
-        if (arg[0] != '-') {
-            if (p.words) continue;  // no option: the command line goes to GLUT as it always has
-            return error(std::string("unexpected argument ") + arg);
-        }
+        // GLUT's options take their words above; no program takes a bare one (a file name
+        // given by habit would otherwise be silently ignored).
+        if (arg[0] != '-') return error(std::string("unexpected argument '") + arg + "'");
+        if (!strcmp(arg, "-h")) return options_help;
         // --name=value or --name value
         std::string name = arg;
         const char *value = nullptr;
@@ -108,16 +109,48 @@ int read_command_line(const program_spec &p, int argc, char **argv, const std::f
     return 2;
 }
 
+// Digits with an optional fraction (no sign, exponent or blank): false for anything else.
+static bool take_decimal(const char *text, double *value) {
+    if (!text || !*text || strspn(text, "0123456789.") != strlen(text) || strchr(text, '.') != strrchr(text, '.') ||
+        !strcmp(text, "."))
+        return false;
+    *value = strtod(text, nullptr);
+    return true;
+}
+
 std::string take_time(const char *text, double *time) {
-    const char *expected = "a time in patterns, 0 to 54.5";
-    if (!text || !((*text >= '0' && *text <= '9') || *text == '.') ||
-        strspn(text, "0123456789.eE+-") != strlen(text))
-        return expected;
-    char *end = nullptr;
-    errno = 0;
-    double t = strtod(text, &end);
-    if (end == text || *end || errno || !std::isfinite(t) || t < 0 || t > show_end) return expected;
-    *time = t;
+    const char *expected = "patterns 0 to 54.5, m:ss up to 6:16.4, or seconds as 95s";
+    if (!text) return expected;
+    std::string t = text;
+    double seconds = -1, patterns = -1, minutes;
+    size_t colon = t.find(':');
+    if (colon != std::string::npos) {
+        // m:ss[.f]: whole minutes, then seconds below 60 written with two digits
+        std::string m = t.substr(0, colon), s = t.substr(colon + 1);
+        if (!m.empty() && strspn(m.c_str(), "0123456789") == m.size() && m.size() < 4 && s.size() >= 2 &&
+            s[0] >= '0' && s[0] <= '5' && s[1] >= '0' && s[1] <= '9' && (s.size() == 2 || s[2] == '.') &&
+            take_decimal(s.c_str(), &seconds) && take_decimal(m.c_str(), &minutes))
+            seconds += 60 * minutes;
+        else
+            return expected;
+    } else if (!t.empty() && t.back() == 's') {
+        if (!take_decimal(t.substr(0, t.size() - 1).c_str(), &seconds)) return expected;
+    } else {
+        // patterns also in the exponent form that printed times use (1e1)
+        if (!((*text >= '0' && *text <= '9') || *text == '.') || strspn(text, "0123456789.eE+-") != t.size())
+            return expected;
+        char *end = nullptr;
+        errno = 0;
+        patterns = strtod(text, &end);
+        if (end == text || *end || errno || !std::isfinite(patterns)) return expected;
+    }
+    if (seconds >= 0) {
+        // Seconds are rounded to the millisecond the show's end is given in (376.403 s).
+        if (seconds > std::round(show_end * pattern_seconds * 1000) / 1000) return expected;
+        patterns = std::min(seconds / pattern_seconds, (double)show_end);
+    }
+    if (patterns < 0 || patterns > show_end) return expected;
+    *time = patterns;
     return "";
 }
 

@@ -1,6 +1,7 @@
 // The command line of the demo and of its tools, read one way: options are --name VALUE or
-// --name=VALUE, every program has --help (on stdout, status 0) and --version, and anything
-// wrong is one line on stderr and status 2, before a window or a sound device is opened.
+// --name=VALUE, every program has --help (also -h; on stdout, status 0) and --version, and
+// anything wrong (a bare word too) is one line on stderr and status 2, before a window or a
+// sound device is opened.
 // GLUT's own options (-display NAME, -geometry WxH+X+Y, -sync, ...) are passed over with their
 // arguments: glutInit gets the whole command line afterwards and reads them.
 #pragma once
@@ -26,7 +27,6 @@ struct program_spec {
     const char *about;  // what it does, after the usage
     std::vector<option_spec> options;  // --help and --version are added to every program
     const char *more = "";  // after the options: columns, notes
-    bool words = false;     // bare words are let through (GLUT reads them) instead of refused
 };
 
 enum options_result { options_run, options_help, options_version, options_error };
@@ -45,8 +45,9 @@ int read_command_line(const program_spec &program, int argc, char **argv,
                       const std::function<std::string()> &check = nullptr);
 
 // The value readers the programs share. Each returns "" or what the value should be.
-// A demo time in patterns, 0 to 54.5: decimal digits with an optional fraction and exponent;
-// no sign, blank, hexadecimal, inf or nan.
+// A demo time, 0 to the show's end: patterns (decimal digits with an optional fraction and
+// exponent: "16.5"), m:ss with an optional fraction ("1:30", "6:16.4"), or seconds with an s
+// ("95s", "12.5s"); no sign, blank, hexadecimal, inf or nan.
 std::string take_time(const char *text, double *time);
 // A whole number from low to high, decimal digits only (after a sign where low is negative).
 std::string take_int(const char *text, int low, int high, int *value);

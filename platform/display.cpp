@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <ctime>
+#include <unistd.h>
 
 // RGBA, double buffer, depth buffer (the value 18).
 static const unsigned display_mode = GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH;
@@ -55,8 +57,13 @@ static PFNGLBLITFRAMEBUFFERPROC blit_framebuffer;
 // it was started, for the hint.
 static const char *glut_program = "demo", *glut_command = "./demo";
 
+// Set while a failure's window opens: GLUT's own errors then end the program quietly, with
+// the failure's status (its line is on stderr already).
+static int failure_status = -1;
+
 // GLUT calls this instead of printing and exiting by itself; it must not return.
 static void on_glut_error(const char *format, va_list args) {
+    if (failure_status >= 0) exit(failure_status);
     if (strstr(format, "open display")) {
         fprintf(stderr, "%s: no display found: run it from a graphical session, or with xvfb-run %s\n",
                 glut_program, glut_command);
@@ -86,6 +93,14 @@ static void name_show_window() {
     }
 }
 
+// A normal window's size unless told: the largest 4:3 window within three quarters of the
+// screen (leaving full screen gives it too).
+static void set_normal_size() {
+    frame_rect normal = fit_frame(glutGet(GLUT_SCREEN_WIDTH) * 3 / 4, glutGet(GLUT_SCREEN_HEIGHT) * 3 / 4);
+    normal_width = normal.width;
+    normal_height = normal.height;
+}
+
 void setup_display() {
     glutInitDisplayMode(display_mode);
     glutGameModeString("640x480:32");
@@ -102,16 +117,18 @@ void setup_display() {
     window_height = game_mode ? base_frame_height : screen_height;
     name_show_window();
     full_screen = true;
-    // Leaving full screen gives the largest 4:3 window within three quarters of the screen.
-    frame_rect normal = fit_frame(screen_width * 3 / 4, screen_height * 3 / 4);
-    normal_width = normal.width;
-    normal_height = normal.height;
+    set_normal_size();
     glutSetCursor(GLUT_CURSOR_NONE);
     create_frame();
 }
 
 void setup_window(int width, int height) {
-    glutInitDisplayMode(18);
+    if (width <= 0) {
+        set_normal_size();
+        width = normal_width;
+        height = normal_height;
+    }
+    glutInitDisplayMode(display_mode);
     glutInitWindowSize(width, height);
     glutCreateWindow("tarsipel");
     name_show_window();
@@ -181,8 +198,11 @@ bool create_frame() {
     if (frame_scale > 1) {
         std::string fault = frame_scale_fault();
         if (!fault.empty()) {
-            fprintf(stderr, "%s: --scale %d needs a %d x %d frame, and this GL has %s\n", glut_program,
-                    frame_scale, frame_width, frame_height, fault.c_str());
+            char line[320];
+            snprintf(line, sizeof line, "%s: --scale %d needs a %d x %d frame, and this GL has %s", glut_program,
+                     frame_scale, frame_width, frame_height, fault.c_str());
+            fprintf(stderr, "%s\n", line);
+            show_failure(line, 2);
             exit(2);
         }
     }
@@ -300,4 +320,84 @@ void open_render_window(int *argc, char **argv, const char *title, int width, in
     window_height = height;
     create_frame();
     window_resized(width, height);
+}
+
+// The failure's lines, wrapped at spaces to fit a small window; drawn by draw_failure.
+enum { failure_columns = 72, failure_rows = 8 };
+static char failure_lines[failure_rows][failure_columns + 1];
+static int failure_line_count;
+static bool failure_closed;
+
+static void wrap_failure(const char *text) {
+    failure_line_count = 0;
+    while (*text && failure_line_count < failure_rows) {
+        size_t n = strlen(text);
+        if (n > failure_columns) {
+            n = failure_columns;
+            while (n > 0 && text[n] != ' ') n--;
+            if (n == 0) n = failure_columns;
+        }
+        memcpy(failure_lines[failure_line_count], text, n);
+        failure_lines[failure_line_count++][n] = 0;
+        text += n;
+        while (*text == ' ') text++;
+    }
+}
+
+static void draw_failure() {
+    int width = glutGet(GLUT_WINDOW_WIDTH), height = glutGet(GLUT_WINDOW_HEIGHT);
+    glViewport(0, 0, width, height);
+    glClearColor(0.12f, 0.12f, 0.14f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, width, height, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColor3f(1, 1, 1);
+    for (int i = 0; i < failure_line_count; i++) {
+        glRasterPos2i(16, 32 + 20 * i);
+        glutBitmapString(GLUT_BITMAP_9_BY_15, (const unsigned char *)failure_lines[i]);
+    }
+    glColor3f(0.7f, 0.7f, 0.7f);
+    glRasterPos2i(16, height - 16);
+    glutBitmapString(GLUT_BITMAP_9_BY_15, (const unsigned char *)"Press a key or click to close.");
+    glutSwapBuffers();
+}
+
+static void close_failure(unsigned char, int, int) { failure_closed = true; }
+static void close_failure_special(int, int, int) { failure_closed = true; }
+static void close_failure_click(int, int state, int, int) { failure_closed = state == GLUT_DOWN || failure_closed; }
+static void close_failure_window() { failure_closed = true; }
+
+bool failures_in_window;
+
+void show_failure(const char *message, int status) {
+    // On a terminal the line is seen; the tests, which read it from a file, say so.
+    if (!failures_in_window || isatty(2) || getenv("TARSIPEL_NO_FAILURE_WINDOW")) return;
+    const char *display = getenv("DISPLAY");
+    if (!glutGet(GLUT_INIT_STATE) && (!display || !*display)) return;
+    failure_status = status;
+    if (!glutGet(GLUT_INIT_STATE)) {
+        int argc = 1;
+        char *argv[] = {(char *)glut_program, nullptr};
+        glutInitErrorFunc(on_glut_error);
+        glutInit(&argc, argv);
+    }
+    wrap_failure(message);
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
+    glutInitWindowSize(failure_columns * 9 + 32, 32 + 20 * failure_line_count + 40);
+    glutCreateWindow("tarsipel: cannot play");
+    glutDisplayFunc(draw_failure);
+    glutKeyboardFunc(close_failure);
+    glutSpecialFunc(close_failure_special);
+    glutMouseFunc(close_failure_click);
+    glutCloseFunc(close_failure_window);
+    // It closes by itself after a while, so a program started by a script never hangs on it.
+    for (int tenths = 0; !failure_closed && tenths < 300; tenths++) {
+        glutMainLoopEvent();
+        timespec nap = {0, 100000000};
+        nanosleep(&nap, nullptr);
+    }
 }

@@ -9,8 +9,17 @@
 // server with no other client (xvfb-run's) reset, and GLUT's own connection right after it
 // could then fail.
 void init_glut(const char *program, int *argc, char **argv);
+// A failure that ends the program, whose line is already on stderr: with failures_in_window
+// (the demo sets it; a tool in a script must not wait on a window) and stderr no terminal (the
+// demo started from a menu), the line is also shown in a small window until a key or a click
+// closes it, or 30 s pass. GLUT is initialised for it when it is not yet; without a display,
+// or with TARSIPEL_NO_FAILURE_WINDOW in the environment (the tests), nothing is shown. The
+// caller then exits with status.
+extern bool failures_in_window;
+void show_failure(const char *message, int status);
 void setup_display();
-// setup_display for a show in a normal window of the given size: the frame is scaled into it
+// setup_display for a show in a normal window of the given size (0 x 0: the largest 4:3
+// window within three quarters of the screen): the frame is scaled into it
 // as into the full screen, also after the window is resized; the cursor stays visible.
 void setup_window(int width, int height);
 // The window's new size: the frame is scaled into it, and without the off-screen frame the

@@ -1,12 +1,14 @@
 #include "player/frame.h"
 #include "fx/gl_setup.h"
 #include "platform/display.h"
+#include "platform/screen_awake.h"
 #include "platform/gl.h"
 #include "player/clock.h"
 #include "player/keys.h"
 #include "player/music.h"
 #include "player/readout.h"
 #include "player/running_show.h"
+#include "player/screen_notes.h"
 #include "show/timeline.h"
 
 // The time of this frame: the clock's, or while paused the held frame's (or where a jump made
@@ -29,10 +31,14 @@ void on_display() {
     if (!show.paused || jumped_to >= 0 || !frame_is_offscreen()) draw_frame(show.demo_time);
     present_frame();
     draw_readout();
+    draw_screen_notes();
     glutSwapBuffers();
     if (!show.paused) clock_frame_swapped(read_counter());  // its time was read from the clock
     after_frame();
     // Paused, frames come only when a key or the window asks for one.
-    if (!show.paused) glutPostRedisplay();
+    if (!show.paused) {
+        screen_awake_tick();
+        glutPostRedisplay();
+    }
     glPopAttrib();
 }

@@ -1,10 +1,12 @@
 #include "player/keys.h"
 #include "platform/display.h"
+#include "platform/screen_awake.h"
 #include "platform/gl.h"
 #include "player/clock.h"
 #include "player/music.h"
 #include "player/readout.h"
 #include "player/running_show.h"
+#include "player/screen_notes.h"
 #include "show/timeline.h"
 #include "show/warm_up.h"
 #include <algorithm>
@@ -29,6 +31,7 @@ static const double previous_grace = 0.25;
 void setup_keys() {
     glutKeyboardFunc(on_key);
     glutSpecialFunc(on_special_key);
+    glutMouseFunc(on_mouse);
     if (const char *path = getenv("DEMO_KEY_TRACE")) trace = fopen(path, "w");
 }
 
@@ -73,6 +76,7 @@ double run_pending_jump() {
 
 void toggle_pause() {
     show.paused = !show.paused;
+    keep_screen_awake(!show.paused);  // a paused show may let the screen sleep
     if (show.paused) {
         if (!show.muted) pause_music();
         return;
@@ -91,15 +95,45 @@ static void handled(const char *name) {
     glutPostRedisplay();
 }
 
+void toggle_sound() {
+    if (show.muted) return;  // no sound to turn on
+    show.silenced = !show.silenced;
+    silence_music(show.silenced);
+}
+
 void on_key(unsigned char key, int, int) {
-    if (key == 27) end_show();
+    if (key == 27 || key == 'q' || key == 'Q') end_show();
     if (!show.running) return;
     switch (key) {
     case ' ': toggle_pause(); return handled("space");
     case '\t': toggle_readout(); return handled("tab");
     case 'f':
     case 'F': toggle_full_screen(); return handled("f");
+    case 'm':
+    case 'M': toggle_sound(); return handled("m");
+    case '?':
+    case 'h':
+    case 'H': toggle_key_help(); return handled("help");
     }
+}
+
+// Two presses of the left button within this long, this close, are a double-click.
+static const int64_t double_click_ns = 400000000;
+static const int double_click_pixels = 8;
+
+void on_mouse(int button, int state, int x, int y) {
+    static int64_t last_press = -double_click_ns;
+    static int last_x, last_y;
+    if (button != GLUT_LEFT_BUTTON || state != GLUT_DOWN || !show.running) return;
+    int64_t now = read_counter();
+    bool second = now - last_press < double_click_ns && std::abs(x - last_x) <= double_click_pixels &&
+                  std::abs(y - last_y) <= double_click_pixels;
+    last_press = second ? -double_click_ns : now;  // a third press starts a new pair
+    last_x = x;
+    last_y = y;
+    if (!second) return;
+    toggle_full_screen();
+    handled("double_click");
 }
 
 void on_special_key(int key, int, int) {

@@ -1,7 +1,8 @@
-// The viewer's keys. Escape ends the show at once. Space pauses and resumes picture and sound;
-// Left and Right jump a pattern back or on, Page Up and Page Down to the previous or next
-// scene's start, Home to the start of the show; F and F11 switch between full screen and a
-// window; Tab shows and hides the frame-rate readout. These keys act once the show's first
+// The viewer's keys. Escape and Q end the show at once. Space pauses and resumes picture and
+// sound; M fades the sound out and in while the show goes on; Left and Right jump a pattern
+// back or on, Page Up and Page Down to the previous or next scene's start, Home to the start of
+// the show; F, F11 and a double-click switch between full screen and a window; Tab shows and
+// hides the frame-rate readout, ? and H the list of keys. These keys act once the show's first
 // frame is on screen: the ones pressed during the start-up pause, which wait in the queue
 // until the main loop runs, come before it and are dropped.
 //
@@ -18,10 +19,13 @@
 
 void on_key(unsigned char key, int x, int y);
 void on_special_key(int key, int x, int y);
-// Registers both key callbacks on the current window and opens the trace.
+void on_mouse(int button, int state, int x, int y);
+// Registers the key and mouse callbacks on the current window and opens the trace.
 void setup_keys();
 
 void toggle_pause();
+// M: the sound faded out or back in; the music plays on unheard, so the clock still follows it.
+void toggle_sound();
 // Asks for a jump to a demo time (patterns), made by run_pending_jump.
 void jump_to(double time);
 // Makes the jump asked for since the last frame, if any, and returns its demo time; -1 when

@@ -1,5 +1,6 @@
 #include "player/music.h"
 #include "platform/audio.h"
+#include "platform/display.h"
 #include "platform/measures.h"
 #include "platform/run_files.h"
 #include "player/clock.h"
@@ -10,6 +11,7 @@
 #include <string>
 
 uint32_t music_stream;
+char no_sound_notice[96];
 
 static long music_rate = 44100;
 static int64_t music_length;
@@ -21,9 +23,12 @@ static const char *mute_hint = "; --mute plays the show without sound";
 static void close_audio() { audio_free(); }
 
 [[noreturn]] static void print_error(int code, const char *message) {
-    fprintf(stderr, "Error(%d): %s\n", code, message);
+    char line[512];
+    snprintf(line, sizeof line, "Error(%d): %s", code, message);
+    fprintf(stderr, "%s\n", line);
     fflush(stderr);
     audio_free();
+    show_failure(line, 1);
     exit(1);
 }
 
@@ -60,9 +65,14 @@ void init_music() {
                             ", shorter than the show's " + seconds_text(show_seconds),
                         false);
     if (!audio_init(-1, (int)music_rate, 0)) {
-        std::string message = std::string("Can't initialize sound device (SDL audio driver ") +
-                              audio_driver_name() + "): " + audio_error_text() + mute_hint;
-        music_fail(message.c_str());
+        // No sound device is no reason to miss the show: it plays on its own clock.
+        fprintf(stderr, "no sound: the sound device can't be opened (SDL audio driver %s): %s; the show plays without it\n",
+                audio_driver_name(), audio_error_text());
+        snprintf(no_sound_notice, sizeof no_sound_notice, "No sound: SDL audio driver %s failed", audio_driver_name());
+        audio_free();
+        music_stream = 0;
+        show.muted = true;
+        return;
     }
     clock_sound_tolerance = (double)audio_buffer_samples / (double)music_rate;
 }
@@ -88,6 +98,7 @@ static double heard_seconds(int64_t now) {
 
 void pause_music() { audio_channel_pause(music_stream); }
 void resume_music() { audio_channel_resume(music_stream); }
+void silence_music(bool silent) { audio_channel_silence(music_stream, silent); }
 
 void start_music() {
     audio_stream_play(music_stream, 0, audio_loop);

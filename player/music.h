@@ -4,10 +4,14 @@
 #include <cstdint>
 
 extern uint32_t music_stream;
+// Empty, or what the window says in the show's first seconds when there is no sound device.
+extern char no_sound_notice[96];
 
 // Opens and checks the soundtrack (a regular file of MPEG audio, at least as long as the show),
-// then the sound device at the soundtrack's rate, which is closed when the process exits. Any
-// failure ends the process (music_fail).
+// then the sound device at the soundtrack's rate, which is closed when the process exits. A
+// soundtrack's failure ends the process (music_fail). A device that cannot be opened is one
+// line on stderr naming the SDL driver tried and why it failed, no_sound_notice, and a show
+// muted (running_show).
 void init_music();
 // Moves the music to the sample that plays at a demo time (patterns), before start_music or
 // while it plays (the clock then follows it from start_clock_at).
@@ -17,6 +21,8 @@ void start_music();
 // Fades the music out and holds it where it stopped; resume_music fades it in from there.
 void pause_music();
 void resume_music();
+// Fades the music out (true) or back in while it plays on, as a pause fades it.
+void silence_music(bool silent);
 // Whether the show's music goes on: always when muted (running_show), else while the stream
 // plays.
 bool music_playing();

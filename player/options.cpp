@@ -1,17 +1,34 @@
 #include "player/options.h"
+#include "platform/run_files.h"
+#include "player/screen_notes.h"
+
+// Each line of text led by two spaces.
+static std::string indented(const char *text) {
+    std::string out;
+    for (const char *c = text; *c; c++) {
+        if (c == text || c[-1] == '\n') out += "  ";
+        out += *c;
+    }
+    return out;
+}
 
 program_spec show_program(show_options *o, const char *name) {
-    program_spec p = {name, "[--window [WxH]] [--start T] [--mute] [--audio-offset MS] [--scale N] [GLUT options]\n",
+    program_spec p = {name,
+                      "[--window [WxH]] [--start T] [--mute] [--audio-offset MS] [--scale N] [--data DIR] [GLUT options]\n",
                       "Plays the show full screen with its music, from the start to the end.\n",
                       {}};
     p.options = {
-        {"--window", "WxH", "in a window of W x H pixels (default 1280x960) that can be resized",
+        {"--window", "WxH",
+         "in a window of W x H pixels that can be resized (default: the\n"
+         "largest 4:3 window within three quarters of the screen)",
          [o](const char *v) {
              o->windowed = true;
              return v ? take_size(v, 1, 1, 8192, &o->window_width, &o->window_height) : "";
          },
          true},
-        {"--start", "T", "from demo time T in patterns, 0 to 54.5 (one pattern is 6.9 s)",
+        {"--start", "T",
+         "from demo time T: patterns 0 to 54.5 (one pattern is 6.9 s), or\n"
+         "minutes and seconds as 1:30, or seconds as 95s",
          [o](const char *v) { return take_time(v, &o->start); }},
         {"--mute", nullptr, "without sound: no sound device is opened",
          [o](const char *) {
@@ -29,17 +46,12 @@ program_spec show_program(show_options *o, const char *name) {
          "draws the frame at N times 640 x 480 (1 to 4, default 1), sharper on a\n"
          "large screen; auto: the largest N whose frame fits the screen or window",
          [o](const char *v) { return take_scale(v, true, &o->scale); }},
+        data_folder_option(),
     };
-    p.more = "GLUT's own options (-display NAME, -geometry, -sync, ...) are passed on to GLUT.\n"
-             "Keys while it plays:\n"
-             "  Escape                  end the show\n"
-             "  Space                   pause and resume picture and sound\n"
-             "  Left, Right             one pattern back or on\n"
-             "  Page Up, Page Down      the previous or next scene's start\n"
-             "  Home                    the start of the show\n"
-             "  F, F11                  full screen or a window\n"
-             "  Tab                     show or hide frames per second, frame time, demo time, scene\n";
-    p.words = true;
+    static const std::string more = std::string("GLUT's own options (-display NAME, -geometry, -sync, ...) are passed on to GLUT.\n"
+                                                "Keys while it plays:\n") +
+                                    indented(key_help_text);
+    p.more = more.c_str();
     return p;
 }
 

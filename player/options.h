@@ -6,7 +6,7 @@
 
 struct show_options {
     bool windowed = false;  // a normal window instead of full screen
-    int window_width = 1280, window_height = 960;
+    int window_width = 0, window_height = 0;  // 0: the largest 4:3 within 3/4 of the screen
     double start = 0;  // demo time of the first frame, patterns
     bool mute = false;  // no sound device; the clock alone drives the show
     int audio_offset_ms = 0;  // the picture held back against the sound (negative: ahead)

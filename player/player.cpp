@@ -5,6 +5,7 @@
 #include "platform/display.h"
 #include "platform/gl.h"
 #include "platform/heap.h"
+#include "platform/screen_awake.h"
 #include "player/clock.h"
 #include "player/frame.h"
 #include "player/keys.h"
@@ -22,7 +23,6 @@ static void no_frame() {}
 static void handle_keys() { glutMainLoopEvent(); }
 
 void start_show(const show_options &options) {
-    show.muted = options.mute;
     show.audio_offset = options.audio_offset_ms / 1000.0;
     clock_sound = nullptr;
     glutDisplayFunc(no_frame);
@@ -48,6 +48,7 @@ void start_show(const show_options &options) {
     glutDisplayFunc(on_display);
     glutPostRedisplay();
     if (!show.muted) start_music();
+    keep_screen_awake(true);
     start_clock_at(options.start);
 }
 
@@ -57,6 +58,8 @@ int demo_main(int argc, char **argv) {
     show_options options;
     program_spec program = show_program(&options, program_name(argv[0]));
     int status = read_command_line(program, argc, argv);
+    failures_in_window = true;
+    show.muted = options.mute;  // or by init_music, when no sound device opens
     if (options.scale > 0) set_frame_scale(options.scale);
     else set_frame_scale_from_window();
     if (status < 0)

@@ -1,14 +1,14 @@
 #include "player/readout.h"
 #include "platform/counter.h"
 #include "platform/display.h"
-#include "platform/gl.h"
 #include "player/running_show.h"
+#include "player/window_text.h"
 #include "show/timeline.h"
 #include <cstdio>
-#include <initializer_list>
+#include <utility>
 
 static bool shown;
-static char line[96];
+static char line[160];
 
 // Frame times are summed over about half a second, then the line's figures are renewed.
 static const int64_t window_ns = 500000000;
@@ -38,40 +38,29 @@ static void count_frame() {
     }
 }
 
+void show_time_text(float demo_time, char *text, size_t size) {
+    // Whole seconds, cut down rather than rounded: 59.9 s is still 0:59.
+    auto m_ss = [](double seconds) {
+        long whole = (long)(seconds < 0 ? 0 : seconds);
+        return std::make_pair(whole / 60, whole % 60);
+    };
+    auto now = m_ss(demo_time * pattern_seconds), all = m_ss(show_end * pattern_seconds);
+    snprintf(text, size, "%ld:%02ld / %ld:%02ld", now.first, now.second, all.first, all.second);
+}
+
 void draw_readout() {
     if (show.paused) restart_frame_rate();  // a held frame is shown only when asked for
     else count_frame();
     if (!shown) return;
+    char clock[32];
+    show_time_text(show.demo_time, clock, sizeof clock);
+    int scene = scene_number_at(show.demo_time);
     // The frame's size beside the rate: at --scale N the frames are N x N times the pixels.
-    snprintf(line, sizeof line, "%5.1f fps  %5.1f ms  max %5.1f ms  %dx%d  time %7.3f  scene %2d%s", fps,
-             mean_ms, longest_ms, frame_width, frame_height, show.demo_time, scene_number_at(show.demo_time),
-             show.paused ? "  paused" : "");
+    snprintf(line, sizeof line, "%5.1f fps  %5.1f ms  max %5.1f ms  %dx%d  %s  time %7.3f  scene %2d %s%s%s", fps,
+             mean_ms, longest_ms, frame_width, frame_height, clock, show.demo_time, scene,
+             scene > 0 ? scene_table[scene - 1].name : "", show.paused ? "  paused" : "", show.silenced ? "  sound off" : "");
     int width, height;
-    target_window(&width, &height);
-    glPushAttrib(all_attrib_bits);
-    for (GLenum state : {GL_TEXTURE_2D, GL_LIGHTING, GL_DEPTH_TEST, GL_BLEND, GL_FOG, GL_CULL_FACE,
-                         GL_ALPHA_TEST, GL_STENCIL_TEST, GL_SCISSOR_TEST, GL_COLOR_LOGIC_OP})
-        glDisable(state);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, width, height, 0, -1, 1);  // window pixels, y down
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    // 9 x 15 pixel characters on a dark band.
-    int text_width = glutBitmapLength(GLUT_BITMAP_9_BY_15, (const unsigned char *)line);
-    glColor3f(0, 0, 0);
-    glRecti(4, 4, 12 + text_width, 25);
-    glColor3f(1, 1, 0.6f);
-    glRasterPos2i(8, 20);
-    glutBitmapString(GLUT_BITMAP_9_BY_15, (const unsigned char *)line);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glPopAttrib();  // the matrix mode, viewport and states come back
-    target_frame();
+    begin_window_text(&width, &height);
+    draw_text_line(4, 4, line);
+    end_window_text();
 }

@@ -13,8 +13,11 @@ struct running_show {
     // The demo time a key asked to jump to, made at the next frame; negative: none (jump_to,
     // run_pending_jump).
     double pending_jump = -1;
-    // No sound device: the clock alone drives the show (--mute; start_show).
+    // No sound device: the clock alone drives the show (--mute: demo_main; a device that
+    // cannot be opened: init_music).
     bool muted = false;
+    // The sound faded out by M while the music plays on unheard (toggle_sound).
+    bool silenced = false;
     // Seconds the picture is held back against the sound (--audio-offset; negative: ahead),
     // for sound systems that play later than they report (a Bluetooth headset: 150 to 250 ms)
     // (start_show).

@@ -53,7 +53,9 @@ int start_program(const char *program, int *argc, char **argv, window_kind kind,
                   void (*before_window)()) {
     std::string message;
     if (!find_run_files(&message)) {
-        fprintf(stderr, "%s: %s\n", program, message.c_str());
+        message = std::string(program) + ": " + message;
+        fprintf(stderr, "%s\n", message.c_str());
+        show_failure(message.c_str(), 1);
         return 1;
     }
     keep_large_blocks_in_heap();

@@ -73,7 +73,7 @@ static std::string load_in_fixture(const std::vector<std::string> &skip) {
 TEST(textures, files_open_in_table_order_and_missing_ones_are_reported) {
     std::vector<std::string> all(load_order, load_order + 28);
     std::string expected;
-    for (const char *name : load_order) expected += std::string("can't open data/") + name + ".jpg\n";
+    for (const char *name : load_order) expected += std::string("can't open data/") + name + ".jpg: No such file or directory\n";
     EXPECT_EQ(load_in_fixture(all), expected);
     for (GLuint *h : handles) {
         EXPECT_NE(*h, 0u);  // a handle is made even without a picture
@@ -82,7 +82,7 @@ TEST(textures, files_open_in_table_order_and_missing_ones_are_reported) {
 }
 
 TEST(textures, one_missing_picture_leaves_the_others_loaded) {
-    EXPECT_EQ(load_in_fixture({"redenvi"}), "can't open data/redenvi.jpg\n");
+    EXPECT_EQ(load_in_fixture({"redenvi"}), "can't open data/redenvi.jpg: No such file or directory\n");
     EXPECT_EQ(level_size(tex_redenvi, GL_TEXTURE_WIDTH), 0);
     for (int i = 1; i < 28; i++) {
         EXPECT_GE(level_size(*handles[i], GL_TEXTURE_WIDTH), 256) << load_order[i];

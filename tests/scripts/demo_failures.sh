@@ -1,6 +1,7 @@
-# The demo's failures, as the person starting it sees them: a broken soundtrack or no sound
-# device is one line on stderr naming the file or the device with the reason and a hint to use
+# The demo's failures, as the person starting it sees them: a broken soundtrack (in the folder
+# --data names) is one line on stderr naming the file with the reason and a hint to use
 # --mute, and status 1, before any window opens; no display is a line of its own and status 1.
+# No sound device is no failure: one line naming the driver tried and why, and the show plays.
 # Nothing hangs: every run has a time limit.
 # Usage: demo_failures.sh DEMO DATA_DIR MUSIC.mp3
 set -u
@@ -8,7 +9,7 @@ demo=$1 data=$2 music=$3
 . "$(dirname "$0")/xvfb.sh"
 start_xvfb 640x480
 
-dir=$(mktemp -d)
+dir=$(cd "$(mktemp -d)" && pwd -P)  # as the demo names it, links resolved
 ln -s "$data" "$dir/data"
 cd "$dir"
 
@@ -42,7 +43,7 @@ run_failing() {
   local what=$1 pattern=$2 status windows
   shift 2
   windows=$(windows_made)
-  env "$@" SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} timeout 60 "$demo" >out.txt 2>err.txt
+  env "$@" SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} timeout 60 "$demo" --data "$dir" >out.txt 2>err.txt
   status=$?
   synced
   [ $status = 1 ] || fail "$what: status $status (124: it hung): $(cat out.txt err.txt)"
@@ -58,7 +59,7 @@ half=$(( $(stat -c %s "$music") / 2 ))
 while IFS='|' read -r what make pattern; do
   rm -rf tarsipel.mp3
   eval "$make"
-  run_failing "soundtrack $what" "^Error\([0-9]+\): soundtrack tarsipel\.mp3: $pattern"
+  run_failing "soundtrack $what" "^Error\([0-9]+\): soundtrack $dir/tarsipel\.mp3: $pattern"
 done <<'EOF_TABLE'
 missing|:|can't open it: No such file or directory
 empty|: >tarsipel.mp3|can't decode it: the file is empty
@@ -73,26 +74,51 @@ a WAV file|printf 'RIFF\x24\x10\x00\x00WAVEfmt ' >tarsipel.mp3; head -c 1048576 
 cut in half|head -c $half "$music" >tarsipel.mp3|it lasts 1[0-9][0-9]\.[0-9]+ s, shorter than the show's 376\.40 s
 EOF_TABLE
 
+# Started from a menu (stderr no terminal), the failure is also shown in a window, until a key
+# closes it.
+rm -rf tarsipel.mp3
+env -u TARSIPEL_NO_FAILURE_WINDOW SDL_AUDIODRIVER=dummy timeout 60 "$demo" --data "$dir" >out.txt 2>err.txt &
+pid=$!
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^tarsipel: cannot play$' | head -1)
+[ -n "$window" ] || fail "failure window: none shown: $(cat err.txt)"
+xdotool mousemove --window "$window" 40 40 sleep 0.2 key q
+wait_gone "$pid" 15 || fail "failure window: a key did not close it"
+wait "$pid"
+status=$?
+pid=
+[ $status = 1 ] && grep -q "^Error([0-9]*): soundtrack $dir/tarsipel.mp3: can't open it" err.txt ||
+  fail "failure window: status $status: $(cat err.txt)"
+echo "failure window: shown, closed by a key, status 1"
+
 # Unreadable: root reads a file whatever its mode, so the case is only made for other users.
 rm -rf tarsipel.mp3
 cp "$music" tarsipel.mp3
 if [ "$(id -u)" != 0 ]; then
   chmod 000 tarsipel.mp3
-  run_failing "soundtrack unreadable" "^Error\([0-9]+\): soundtrack tarsipel\.mp3: can't open it: Permission denied"
+  run_failing "soundtrack unreadable" "^Error\([0-9]+\): soundtrack $dir/tarsipel\.mp3: can't open it: Permission denied"
   chmod 644 tarsipel.mp3
 else
   echo "soundtrack unreadable: not made (running as root, which reads any file)"
 fi
 
-# A good soundtrack and no sound device: the device's line with SDL's reason.
-SDL_AUDIODRIVER=no-such-driver run_failing "no sound device" \
-  "^Error\([0-9]+\): Can't initialize sound device \(SDL audio driver none\): .*no-such-driver"
+# A good soundtrack and no sound device (a driver that is not there, or one that cannot open
+# its device): one line naming the driver with SDL's reason, none of the sound libraries' own
+# lines, and the show plays to its end without sound, status 0.
+for driver in no-such-driver alsa; do
+  SDL_AUDIODRIVER=$driver timeout 90 "$demo" --data "$dir" --window 640x480 --start 54.45 >out.txt 2>err.txt
+  status=$?
+  [ $status = 0 ] || fail "no sound device ($driver): status $status: $(cat out.txt err.txt)"
+  [ ! -s out.txt ] && [ "$(wc -l <err.txt)" = 1 ] || fail "no sound device ($driver): printed '$(cat out.txt err.txt)'"
+  grep -qE "^no sound: the sound device can't be opened \(SDL audio driver $driver\): .+; the show plays without it\$" err.txt ||
+    fail "no sound device ($driver): said '$(cat err.txt)'"
+  echo "no sound device ($driver): $(cat err.txt)"
+done
 
 kill $xev_pid
 
 # --mute needs neither: a show started at its very end runs on the clock and ends by itself.
 rm tarsipel.mp3
-SDL_AUDIODRIVER=no-such-driver timeout 90 "$demo" --mute --window 640x480 --start 54.45 >out.txt 2>err.txt
+SDL_AUDIODRIVER=no-such-driver timeout 90 "$demo" --data "$dir" --mute --window 640x480 --start 54.45 >out.txt 2>err.txt
 status=$?
 [ $status = 0 ] && [ ! -s out.txt ] && [ ! -s err.txt ] || fail "--mute without soundtrack: status $status: $(cat out.txt err.txt)"
 
@@ -109,4 +135,4 @@ for display in unset :9876; do
   [ "$(cat err.txt)" = "demo: no display found: run it from a graphical session, or with xvfb-run $demo" ] ||
     fail "no display ($display): said '$(cat err.txt)'"
 done
-echo "broken soundtracks and no sound device end with their line and status 1, no display with 1"
+echo "broken soundtracks end with their line and status 1, no display with 1; no sound device plays on"

@@ -4,7 +4,12 @@
 # holds the clock and the picture and writes silence until resumed; a table of jumps, made
 # while paused so their times are exact; held keys add up; a jump's first frame is the frame
 # demo-render draws for its time, and the Tab readout never enters it; F switches to full
-# screen and back with the picture's 4:3 kept; a jump past the end ends the show.
+# screen and back with the picture's 4:3 kept, and so does a double-click; M fades the sound
+# out while the show goes on and back in; ? shows the keys over the window, and a pause mark
+# stands in the window's bar while paused, never in the frame; Q ends the show; with no sound
+# device a notice shows in the first seconds, then goes; a jump past the end ends the show.
+# The window is 760 x 480: the frame's 640 x 480 between bars of 60 pixels, where the pause
+# mark stands.
 # Usage: demo_keys.sh DEMO DEMO_RENDER MUSIC.mp3 DATA_DIR SCREEN_PROBE
 set -u
 demo=$1 render=$2 music=$3 data=$4 probe=$5
@@ -21,18 +26,19 @@ for t in 0 16 22; do
   "$render" --hashes "render_$t.txt" --time $t >/dev/null 2>&1 &
 done
 
-# start_demo ARGS...: the demo in a 640 x 480 window, its trace in trace.txt and its sound in
-# sound.raw, the pointer over it (keys go to the window under it); sets pid, window, wx, wy.
+# start_demo ARGS...: the demo in a 760 x 480 window, its trace in trace.txt and its sound in
+# sound.raw (or on $driver), the pointer over it (keys go to the window under it); sets pid,
+# window, wx, wy (the frame's corner in the window at wx + 60).
 start_demo() {
   : >trace.txt
-  DEMO_KEY_TRACE=$dir/trace.txt SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$dir/sound.raw \
-    "$demo" --window 640x480 "$@" >out.txt 2>err.txt &
+  DEMO_KEY_TRACE=$dir/trace.txt SDL_AUDIODRIVER=${driver:-disk} SDL_DISKAUDIOFILE=$dir/sound.raw \
+    "$demo" --window 760x480 "$@" >out.txt 2>err.txt &
   pid=$!
   window=$(xdotool search --sync --onlyvisible --name '^tarsipel$' | head -1)
   [ -n "$window" ] || fail "no window named tarsipel"
   xdotool windowmove --sync "$window" 0 0  # GLUT leaves it at -1,-1, partly off the screen
   locate_window
-  xdotool mousemove $(( wx + 320 )) $(( wy + 240 ))
+  xdotool mousemove $(( wx + 380 )) $(( wy + 240 ))
 }
 locate_window() {
   local info; info=$(xwininfo -id "$window")
@@ -101,9 +107,29 @@ grown() {
   return 1
 }
 
+# silent_after WHAT: past the buffers the device had queued and the fade (eight 4096-byte
+# buffers allowed), the disk driver writes only silence: half a second of it (88200 bytes) is
+# checked; sets from and to.
+silent_after() {
+  grown 32768 || fail "the sound device stopped after $1 ($(size) bytes)"
+  from=$(size)
+  grown 88200 || fail "the sound device stopped after $1 ($(size) bytes)"
+  to=$(size)
+  [ "$(nonzero "$from" "$to")" = 0 ] || fail "sound after $1: $(nonzero "$from" "$to") non-zero bytes of $(( to - from ))"
+}
+# sound_returns WHAT: sound again (a thousand non-zero bytes) within 30 s.
+sound_returns() {
+  local back; back=$(size)
+  for _ in $(seq 300); do
+    [ "$(nonzero "$back" "$(size)")" -gt 1000 ] && return
+    sleep 0.1
+  done
+  fail "no sound within 30 s of $1"
+}
+
 # The window's pixels as a hash, against demo-render's frame at time T: equal (or different)
 # within 10 s, while the server catches up with the last swap (slow on a loaded machine).
-window_hash() { "$probe" --hash "$wx" "$wy" 640 480; }
+window_hash() { "$probe" --hash $(( wx + 60 )) "$wy" 640 480; }
 render_hash() {
   for _ in $(seq 600); do
     [ -s "render_$1.txt" ] && break
@@ -148,20 +174,14 @@ wait_start
 key Tab
 [ "$paused" = 0 ] && [ "$(echo "$time >= 14.3" | bc)" = 1 ] || fail "keys in the start-up acted: $line"
 [ "$(lines)" = 2 ] || fail "keys in the start-up were traced: $(cat trace.txt)"
-wait_size 640 480
+wait_size 760 480
 key Tab
 
-# Space: the clock, the picture and the sound hold. The sound may run on for the buffers
-# the device had queued and the fade (eight 4096-byte buffers allowed); after that the disk
-# driver writes only silence: half a second of it (88200 bytes) is checked.
+# Space: the clock, the picture and the sound hold.
 key space
 [ "$paused" = 1 ] || fail "space did not pause: $line"
 held=$time
-grown 32768 || fail "the sound device stopped while paused ($(size) bytes)"
-from=$(size)
-grown 88200 || fail "the sound device stopped while paused ($(size) bytes)"
-to=$(size)
-[ "$(nonzero "$from" "$to")" = 0 ] || fail "sound while paused: $(nonzero "$from" "$to") non-zero bytes of $(( to - from ))"
+silent_after "the pause"
 key Tab
 [ "$time" = "$held" ] && [ "$paused" = 1 ] || fail "the clock moved while paused: $held, then $line"
 key Tab
@@ -175,13 +195,19 @@ stopped=$(sound_stop_time "$from")
 key space
 [ "$paused" = 0 ] && near "$time" "$stopped" 0.03 && [ "$(echo "$time >= $held" | bc)" = 1 ] ||
   fail "space did not resume where the sound stopped ($stopped; held at $held): $line"
-resumed=$(size)
-for _ in $(seq 300); do
-  [ "$(nonzero "$resumed" "$(size)")" -gt 1000 ] && break
-  sleep 0.1
-done
-[ "$(nonzero "$resumed" "$(size)")" -gt 1000 ] || fail "no sound within 30 s of resuming"
+sound_returns "resuming"
 echo "resumed at $time (the sound stopped at $stopped), sound again"
+
+# M: the sound fades out while the clock goes on (after the buffers queued, only silence is
+# written), and M again brings it back.
+key m
+t=$time
+silent_after M
+key Tab
+[ "$paused" = 0 ] && [ "$(echo "$time > $t" | bc)" = 1 ] || fail "the show did not go on after M: $t, then $line"
+key Tab m
+sound_returns "the second M"
+echo "M: silence while the show went on from $t, then sound again"
 
 # The jumps, paused: each lands on its time exactly. A row: keys, the time (an expression in
 # t, the time before) and the scene. Page Up goes to the start of the scene on screen, or
@@ -257,6 +283,23 @@ key Tab
 expect_frame 16 different "with the readout"
 key Tab
 expect_frame 16 equal "the readout hidden again"
+# The keys' list (?) goes over the window, not into the frame; the pause mark stands in the
+# right bar while paused (the bar is black again once playing).
+key question
+expect_frame 16 different "with the keys shown"
+key question
+expect_frame 16 equal "the keys hidden again"
+bar() { "$probe" --hash $(( wx + 700 )) "$wy" 60 60; }
+marked=$(bar)
+key space
+[ "$paused" = 0 ] || fail "space did not resume: $line"
+for _ in $(seq 20); do [ "$(bar)" != "$marked" ] && break; sleep 0.1; done
+[ "$(bar)" != "$marked" ] || fail "the pause mark stayed after resuming"
+key space
+[ "$paused" = 1 ] || fail "space did not pause: $line"
+for _ in $(seq 20); do [ "$(bar)" = "$marked" ] && break; sleep 0.1; done
+[ "$(bar)" = "$marked" ] || fail "no pause mark in the window's bar while paused"
+echo "? showed the keys over the window; the pause mark stood in the bar while paused"
 key Next Next Next
 [ "$time" = 22.0000 ] || fail "not at 22: $line"
 expect_frame 22 equal "Page Down to 22"
@@ -272,17 +315,30 @@ done
 echo "jump to each scene's start (scene:ms):$costs"
 
 # F: full screen, the picture 4:3 in the middle of the 1024 x 768 screen; F11: the window
-# again. Paused, the held frame is scaled anew. Scene 6's room lights every edge of its frame.
+# again, played on (the pause mark would stand in the bar). Scene 6's room lights every edge
+# of its frame.
 key Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior
 [ "$time" = 16.0000 ] || fail "not at 16: $line"
 key f
 wait_size 1024 768
 picture_fills 0 0 1024 768 "full screen after F"
+key space  # playing: no pause mark in the bar, which the picture must not spill into
 key F11
-wait_size 640 480
+wait_size 760 480
 locate_window
-picture_fills "$wx" "$wy" 640 480 "the window after F11"
-escape_ends $pid "after the keys"
+picture_fills "$wx" "$wy" 760 480 "the window after F11"
+# A double-click switches too: full screen, then the window again.
+xdotool mousemove $(( wx + 380 )) $(( wy + 240 )) click --repeat 2 --delay 80 1
+wait_size 1024 768
+xdotool mousemove 512 384 click --repeat 2 --delay 80 1
+wait_size 760 480
+echo "F, F11 and double-clicks switched between full screen and the window"
+xdotool key q
+wait_gone $pid 10 || fail "Q did not end the demo"
+wait $pid
+status=$?
+[ "$status" = 0 ] || fail "Q: status $status"
+pid=
 
 # A jump past the end ends the show, as its end does: status 0, nothing printed.
 start_demo --start 53.6
@@ -298,3 +354,27 @@ status=$?
   fail "the end after a jump: status $status $(cat out.txt err.txt)"
 pid=
 echo "a jump past the end ended the show with status 0"
+
+# No sound device: one line on stderr, and a notice over the window in the first seconds, gone
+# after them. Paused, the held frame is shown again when asked (Tab twice): with the notice
+# while it stands, and without it later.
+driver=no-such-driver start_demo --start 16
+wait_start
+started=$(date +%s)  # the notice's seconds count from the first frame
+key space
+[ "$paused" = 1 ] || fail "no sound: space did not pause: $line"
+key Tab Tab
+with_notice=$(window_hash) shown_after=$(( $(date +%s) - started ))
+sleep 9
+key Tab Tab
+if [ "$shown_after" -lt 6 ]; then
+  [ "$(window_hash)" != "$with_notice" ] || fail "no sound: no notice in the first seconds, or it did not go"
+else
+  echo "(no sound: the first frame came $shown_after s after the start: the notice not checked)"
+fi
+grep -q "^no sound: the sound device can't be opened (SDL audio driver no-such-driver): " err.txt ||
+  fail "no sound: said '$(cat err.txt)'"
+xdotool key Escape
+wait_gone $pid 10 || fail "no sound: Escape did not end the demo"
+pid=
+echo "no sound device: its line, and a notice that goes after the first seconds"

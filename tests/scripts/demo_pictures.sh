@@ -1,4 +1,5 @@
-# Bad pictures, as the person starting the demo sees them: each message names the picture; the
+# Bad pictures in the folder --data names, as the person starting the demo sees them: each
+# message names the picture by its full path; the
 # messages for missing, damaged and undecodable pictures come in the table's order, whatever
 # thread decoded what; a picture that is no regular file (a folder, a FIFO, a device, a
 # dangling link) is skipped with its reason and never waited on; an undecodable one ends the
@@ -9,7 +10,7 @@ demo=$1 data=$2
 . "$(dirname "$0")/xvfb.sh"
 start_xvfb 640x480
 
-dir=$(mktemp -d)
+dir=$(cd "$(mktemp -d)" && pwd -P)  # as the demo names it, links resolved
 mkdir "$dir/data"
 cd "$dir"
 # A fresh data/ for a case: every picture linked but those named, which the case makes.
@@ -19,7 +20,7 @@ fresh_data() {
   rm -f "$@"
 }
 # Without sound, from the show's last moment: a run that gets through start-up ends by itself.
-run() { SDL_AUDIODRIVER=dummy timeout 60 "$demo" --mute --window 640x480 --start 54.45 >out.txt 2>err.txt; }
+run() { SDL_AUDIODRIVER=dummy timeout 60 "$demo" --data "$dir" --mute --window 640x480 --start 54.45 >out.txt 2>err.txt; }
 
 # Missing pictures early and late, one cut short in the middle: its warning between the two
 # messages, start-up goes on and the show ends with status 0.
@@ -27,7 +28,9 @@ fresh_data data/red4envi.jpg data/qe2rin.jpg data/tarsvihr.jpg
 head -c 20000 "$data/qe2rin.jpg" >data/qe2rin.jpg
 run
 status=$?
-expected=$'can\'t open data/red4envi.jpg\ndata/qe2rin.jpg: Premature end of JPEG file\ncan\'t open data/tarsvihr.jpg'
+expected="can't open $dir/data/red4envi.jpg: No such file or directory
+$dir/data/qe2rin.jpg: Premature end of JPEG file
+can't open $dir/data/tarsvihr.jpg: No such file or directory"
 [ $status = 0 ] || fail "missing and short: status $status: $(cat err.txt)"
 [ "$(cat err.txt)" = "$expected" ] || fail "missing and short: stderr '$(cat err.txt)'"
 [ ! -s out.txt ] || fail "missing and short: stdout '$(cat out.txt)'"
@@ -38,7 +41,8 @@ fresh_data data/red4envi.jpg data/smoketex.jpg data/tarsvihr.jpg
 echo "plain text, not a picture" >data/smoketex.jpg
 run
 status=$?
-expected=$'can\'t open data/red4envi.jpg\ndata/smoketex.jpg: Not a JPEG file: starts with 0x70 0x6c'
+expected="can't open $dir/data/red4envi.jpg: No such file or directory
+$dir/data/smoketex.jpg: Not a JPEG file: starts with 0x70 0x6c"
 [ $status = 1 ] || fail "not a JPEG: status $status: $(cat err.txt)"
 [ "$(cat err.txt)" = "$expected" ] || fail "not a JPEG: stderr '$(cat err.txt)'"
 [ ! -s out.txt ] || fail "not a JPEG: stdout '$(cat out.txt)'"
@@ -50,7 +54,7 @@ while IFS='|' read -r what make line; do
   run
   status=$?
   [ $status = 1 ] || fail "picture $what: status $status (124: it hung): $(cat err.txt)"
-  [[ "$(cat err.txt)" == $line ]] || fail "picture $what: stderr '$(cat err.txt)'"
+  [[ "$(cat err.txt)" == "$dir/"$line ]] || fail "picture $what: stderr '$(cat err.txt)'"
   echo "picture $what: status $status, $(cat err.txt)"
 done <<'EOF_TABLE'
 empty|: >data/smoketex.jpg|data/smoketex.jpg: Empty input file
@@ -69,12 +73,12 @@ ln -s /dev/urandom data/blueenvi.jpg
 mkfifo data/watenvi.jpg
 run
 status=$?
-expected="data/red2envi.jpg: Premature end of JPEG file
-can't open data/red3envi.jpg: not a regular file (a folder)
-can't open data/red5envi.jpg: a link to a missing file
-can't open data/interfer.jpg: not a regular file (a device)
-can't open data/blueenvi.jpg: not a regular file (a device)
-can't open data/watenvi.jpg: not a regular file (a FIFO)"
+expected="$dir/data/red2envi.jpg: Premature end of JPEG file
+can't open $dir/data/red3envi.jpg: not a regular file (a folder)
+can't open $dir/data/red5envi.jpg: a link to a missing file
+can't open $dir/data/interfer.jpg: not a regular file (a device)
+can't open $dir/data/blueenvi.jpg: not a regular file (a device)
+can't open $dir/data/watenvi.jpg: not a regular file (a FIFO)"
 [ $status = 0 ] || fail "skipped pictures: status $status (124: it hung): $(cat err.txt)"
 [ "$(cat err.txt)" = "$expected" ] || fail "skipped pictures: stderr '$(cat err.txt)'"
 echo "pictures cut in half, a folder, a dangling link, /dev/zero, /dev/urandom, a FIFO: skipped with their reasons, status 0"
@@ -82,7 +86,7 @@ if [ "$(id -u)" != 0 ]; then
   fresh_data data/smoketex.jpg
   cp "$data/smoketex.jpg" data/smoketex.jpg && chmod 000 data/smoketex.jpg
   run
-  [ "$(cat err.txt)" = "can't open data/smoketex.jpg: Permission denied" ] || fail "picture unreadable: '$(cat err.txt)'"
+  [ "$(cat err.txt)" = "can't open $dir/data/smoketex.jpg: Permission denied" ] || fail "picture unreadable: '$(cat err.txt)'"
 else
   echo "picture unreadable: not made (running as root, which reads any file)"
 fi

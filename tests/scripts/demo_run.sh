@@ -33,7 +33,7 @@ frames_go_on "demo at $size"
 # Keys go through XTEST to the window under the pointer, as a keyboard's would; the frames
 # drawn after them show they were handled (each frame first handles the events waiting).
 xdotool mousemove 10 10
-xdotool key a A q Q Return End
+xdotool key a A x Z Return End
 frames_go_on "a key that is none of the viewer's ended the demo"
 
 escape_ends $pid "demo at $size"

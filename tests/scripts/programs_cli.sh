@@ -8,6 +8,8 @@ demo=$1 render=$2 bench=$3 version=$4
 . "$(dirname "$0")/xvfb.sh"
 dir=$(mktemp -d)
 
+: >"$dir/old.mp4"  # a video that is there already
+mkdir "$dir/folder.png"
 failed=0
 # Each row: program | arguments | status | stream (out or err) | text the stream must hold.
 # A refusal on err must be one line and leave stdout empty.
@@ -48,25 +50,43 @@ demo|--scale 5|2|err|bad value for --scale: '5' (a whole number, 1 to 4, or auto
 demo|--scale 0|2|err|'0'
 demo|--scale automatic|2|err|'automatic'
 demo|--scale auto --mute|1|err|demo: no display found
+demo|-h|0|out|Usage: demo [--window [WxH]]
+demo|song.mp3|2|err|unexpected argument 'song.mp3'
+demo|--start 1:30 --mute|1|err|demo: no display found
+demo|--start 95s --mute|1|err|demo: no display found
+demo|--start 6:17|2|err|bad value for --start: '6:17'
+demo|--data /nonexistent-folder --mute|2|err|bad value for --data: '/nonexistent-folder' (a folder that holds data/ or tarsipel.mp3)
 demo-render|--help|0|out|Usage: demo-render --time T --out FILE.png
 demo-render|--help|0|out|  --hashes FILE.txt
 demo-render|--version|0|out|demo-render (tarsipel) $version
 demo-render|--time 54.6 --out @/x.png|2|err|bad value for --time: '54.6'
 demo-render|--time -0.1 --out @/x.png|2|err|'-0.1'
-demo-render|--time abc --out @/x.png|2|err|'abc' (a time in patterns, 0 to 54.5)
+demo-render|--time abc --out @/x.png|2|err|'abc' (patterns 0 to 54.5, m:ss up to 6:16.4, or seconds as 95s)
 demo-render|--time nan --out @/x.png|2|err|'nan'
 demo-render|--time 0x10 --out @/x.png|2|err|'0x10'
 demo-render|--time inf --out @/x.png|2|err|'inf'
 demo-render|--time 1|2|err|--time 1 without --out
 demo-render|--time|2|err|--time needs a value
-demo-render|--out @/x.png|2|err|a --time must come before it
+demo-render|--out @/x.png|2|err|--out $dir/x.png has no --time
+demo-render|--out @/x.png --time 1|1|err|demo-render: no display found
+demo-render|--time 1 --out @/a.png --out @/b.png|2|err|--out $dir/b.png has no --time
+demo-render|--out @/a.png --out @/b.png --time 1|2|err|one --out for each --time
+demo-render|--time 1 --out @/x.jpg|2|err|bad value for --out: '$dir/x.jpg' (a file name ending in .png)
+demo-render|--time 1 --sheet @/s.jpeg|2|err|(a file name ending in .png)
+demo-render|--time 1 --out @/.png|2|err|(a file name ending in .png)
+demo-render|--video @/v.avi|2|err|bad value for --video: '$dir/v.avi' (a file name ending in .mp4, .mkv or .mov)
+demo-render|--video @/old.mp4|2|err|$dir/old.mp4 is there already: --force replaces it
+demo-render|--video @/old.mp4 --force|1|err|demo-render: no display found
+demo-render|--video @/new.mkv|1|err|demo-render: no display found
+demo-render|--hashes @/h.txt --force|2|err|--force goes with --video
+demo-render|--time 1 --out @/folder.png|1|err|cannot write $dir/folder.png: not a regular file
 demo-render|--time 1 --out ''|2|err|bad value for --out: ''
 demo-render|--video ''|2|err|bad value for --video: ''
 demo-render|--sheet '' --time 1|2|err|bad value for --sheet: ''
 demo-render||2|err|nothing to render
 demo-render|--time 1 --out /nonexistent-folder/x.png|1|err|cannot write /nonexistent-folder/x.png
 demo-render|--frames 3|2|err|unknown option --frames
-demo-render|--time 1 frame.png|2|err|unexpected argument frame.png
+demo-render|--time 1 frame.png|2|err|unexpected argument 'frame.png'
 demo-render|--video @/v.mp4 --time 1 --out @/x.png|2|err|--video and --hashes go alone
 demo-render|--from 1 --to 2|2|err|--from and --to go with --video
 demo-render|--hashes @/h.txt --video x.mp4|2|err|one --video or --hashes at a time
@@ -98,7 +118,18 @@ scene-bench|--scenes 3|2|err|unknown option --scenes
 scene-bench|--stride 16|1|err|scene-bench: no display found
 scene-bench|--help|0|out|  --scale N
 scene-bench|--scale 9|2|err|bad value for --scale: '9' (a whole number, 1 to 4)
+scene-bench|--plot /nonexistent-folder/p.png|1|err|scene-bench: cannot write /nonexistent-folder/p.png: no such folder
+scene-bench|--plot @/p.jpg|2|err|bad value for --plot: '$dir/p.jpg' (a file name ending in .png)
+scene-bench|--table @/old.mp4/t.md|1|err|scene-bench: cannot write $dir/old.mp4/t.md: not in a folder
 EOF
+
+# scene-bench's --size must fit the screen, else the window would be cut to it: refused
+# before any frame is timed.
+start_xvfb 640x480
+timeout 60 "$bench" --size 800x600 >"$dir/out.txt" 2>"$dir/err.txt"
+status=$?
+[ $status = 2 ] && [ "$(cat "$dir/err.txt")" = "scene-bench: a 800x600 window does not fit the 640x480 screen: give a smaller --size" ] &&
+  [ ! -s "$dir/out.txt" ] || { echo "FAIL: scene-bench --size 800x600 on 640x480: status $status: $(cat "$dir/out.txt" "$dir/err.txt")"; failed=1; }
 
 # scene-bench's help explains every column its table prints.
 env -u DISPLAY "$bench" --help >"$dir/help.txt"

@@ -2,8 +2,11 @@
 // is not black: "WIDTH HEIGHT LEFT TOP RIGHT BOTTOM" (the box is -1 -1 -1 -1 when all is black).
 // screen-probe --hash X Y W H: prints the 64-bit FNV-1a hash (16 hex digits) of the RGB bytes
 // of that part of the screen, top row first, as demo-render --hashes hashes a frame.
+// screen-probe --saver: "on" while the X screen saver has the screen blanked, else "off" (a
+// virtual screen is "blanked" in the server's state only: its pixels stay as they were).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/scrnsaver.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,10 +14,19 @@
 #include <initializer_list>
 
 int main(int argc, char **argv) {
-    bool hash = argc == 6 && !strcmp(argv[1], "--hash");
-    if (argc != 1 && !hash) return fprintf(stderr, "usage: screen-probe [--hash X Y W H]\n"), 2;
+    bool hash = argc == 6 && !strcmp(argv[1], "--hash"), saver = argc == 2 && !strcmp(argv[1], "--saver");
+    if (argc != 1 && !hash && !saver) return fprintf(stderr, "usage: screen-probe [--hash X Y W H | --saver]\n"), 2;
     Display *display = XOpenDisplay(nullptr);
     if (!display) return fprintf(stderr, "screen-probe: no display\n"), 1;
+    if (saver) {
+        XScreenSaverInfo *info = XScreenSaverAllocInfo();
+        if (!info || !XScreenSaverQueryInfo(display, DefaultRootWindow(display), info))
+            return fprintf(stderr, "screen-probe: no screen saver extension\n"), 1;
+        puts(info->state == ScreenSaverOn ? "on" : "off");
+        XFree(info);
+        XCloseDisplay(display);
+        return 0;
+    }
     Window root = DefaultRootWindow(display);
     XWindowAttributes a;
     XGetWindowAttributes(display, root, &a);

@@ -1,4 +1,5 @@
 #include "player/options.h"
+#include "platform/measures.h"
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -12,16 +13,16 @@ struct options_case {
 static show_options window(int w, int h, double start = 0, bool mute = false) {
     return {true, w, h, start, mute};
 }
-static show_options at(double start, bool mute = false) { return {false, 1280, 960, start, mute}; }
-static show_options offset(int ms) { return {false, 1280, 960, 0, false, ms}; }
+static show_options at(double start, bool mute = false) { return {false, 0, 0, start, mute}; }
+static show_options offset(int ms) { return {false, 0, 0, 0, false, ms}; }
 
 TEST(options, table) {
     const options_case cases[] = {
         {{}, options_run, at(0), nullptr},
-        {{"--window"}, options_run, window(1280, 960), nullptr},
+        {{"--window"}, options_run, window(0, 0), nullptr},  // sized from the screen
         {{"--window", "800x600"}, options_run, window(800, 600), nullptr},
         {{"--window=640x480"}, options_run, window(640, 480), nullptr},
-        {{"--window", "--mute"}, options_run, window(1280, 960, 0, true), nullptr},
+        {{"--window", "--mute"}, options_run, window(0, 0, 0, true), nullptr},
         {{"--window", "1x8192"}, options_run, window(1, 8192), nullptr},
         {{"--start", "40"}, options_run, at(40), nullptr},
         {{"--start=16.5", "--mute"}, options_run, at(16.5, true), nullptr},
@@ -32,14 +33,31 @@ TEST(options, table) {
         // GLUT's options and their arguments are GLUT's, whatever they look like.
         {{"-display", ":0", "--start", "3", "-sync", "-geometry", "--x", "-iconic"}, options_run, at(3), nullptr},
         {{"-gldebug", "-direct", "-indirect", "--mute"}, options_run, at(0, true), nullptr},
-        {{"somefile", "--mute"}, options_run, at(0, true), nullptr},
+        // Minutes and seconds, or seconds with an s.
+        {{"--start", "1:09.5"}, options_run, at(69.5 / pattern_seconds), nullptr},
+        {{"--start", "69.5s"}, options_run, at(69.5 / pattern_seconds), nullptr},
+        {{"--start", "0:00"}, options_run, at(0), nullptr},
+        {{"--start", "6:16.403"}, options_run, at(54.5), nullptr},  // the end, as rounded to ms
+        {{"--start", "6:16.41"}, options_error, {}, "6:16.41"},
+        {{"--start", "1:60"}, options_error, {}, "1:60"},
+        {{"--start", "1:5"}, options_error, {}, "1:5"},
+        {{"--start", ":30"}, options_error, {}, ":30"},
+        {{"--start", "1:30:00"}, options_error, {}, "1:30:00"},
+        {{"--start", "-5s"}, options_error, {}, "-5s"},
+        {{"--start", "s"}, options_error, {}, "'s'"},
+        {{"--start", "1e1s"}, options_error, {}, "1e1s"},
+        {{"--start", "400s"}, options_error, {}, "400s"},
+        // A stray word (a file name given by habit) is refused, not silently ignored.
+        {{"song.mp3"}, options_error, {}, "song.mp3"},
+        {{"--mute", "song.mp3"}, options_error, {}, "song.mp3"},
+        {{"--data", "/no/such/folder"}, options_error, {}, "/no/such/folder"},
 
         {{"--help"}, options_help, {}, nullptr},
+        {{"-h"}, options_help, {}, nullptr},
         {{"--mute", "--help", "--bogus"}, options_help, {}, nullptr},
 
         {{"--bogus"}, options_error, {}, "--bogus"},
         {{"--start", "40", "--fullscreen"}, options_error, {}, "--fullscreen"},
-        {{"-h"}, options_error, {}, "-h"},
         {{"--window", "800"}, options_error, {}, "800"},
         {{"--window", "800x"}, options_error, {}, "800x"},
         {{"--window", "x600"}, options_error, {}, "x600"},

@@ -46,7 +46,7 @@ TEST(texture_loader, missing_file_reports_and_returns_null) {
     int w = -1, h = -1;
     testing::internal::CaptureStderr();
     unsigned char *img = load_jpeg("data/no-such-picture.jpg", &w, &h);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "can't open data/no-such-picture.jpg\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "can't open data/no-such-picture.jpg: No such file or directory\n");
     EXPECT_EQ(img, nullptr);
     EXPECT_EQ(w, -1);  // sizes are written only on success
     EXPECT_EQ(h, -1);

@@ -12,7 +12,11 @@
 // time (warm_up_to), so the frame is that run's, byte for byte. --video renders every frame
 // of that run from T0 to T1 (default the whole show) and hands them to ffmpeg with the
 // soundtrack "tarsipel.mp3" (found as the demo finds it), in step with the pictures, or with
-// --no-sound the pictures alone (parts to be joined), reporting progress every second. --hashes renders the same frames and writes one line per
+// --no-sound the pictures alone (parts to be joined), with progress on one line (a line a
+// second when stderr is no terminal); an existing video is replaced only with --force. Every
+// file is checked before the first frame is drawn, and a name must ask for the format written
+// (.png; .mp4, .mkv or .mov); each file written is named at the end. --hashes renders the
+// same frames and writes one line per
 // frame, its time and a 64-bit FNV-1a hash of its pixels: two builds draw the same show when
 // their lists are the same, which is how a speed-up is checked to leave every byte as it was;
 // with --time instead of a range it hashes just those frames. --sheet lays the frames out at
@@ -27,6 +31,7 @@
 #include "show/timeline.h"
 #include "show/warm_up.h"
 #include "tools/support/image.h"
+#include "tools/support/output_files.h"
 #include "tools/support/png_out.h"
 #include "tools/support/text.h"
 #include <algorithm>
@@ -51,15 +56,7 @@ static int cannot_write(const std::string &path) {
     return 1;
 }
 
-// Refuses a path whose folder is missing or read-only before any frame is drawn.
-static bool writable(const std::string &path) {
-    std::string dir = path.find('/') == std::string::npos ? "." : path.substr(0, path.rfind('/') + 1);
-    if (access(dir.c_str(), W_OK) != 0 || (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0)) {
-        cannot_write(path);
-        return false;
-    }
-    return true;
-}
+static bool writable(const std::string &path) { return check_writable("demo-render", path); }
 
 struct options {
     std::vector<request> frames;  // sorted by time; out is empty for frames only on the sheet
@@ -67,13 +64,19 @@ struct options {
     std::string sheet;
     bool from_set = false, to_set = false;
     int scale = 1;
+    std::string pending_out;  // an --out given before its --time
+    bool force = false;       // --video may replace a file
 };
 
 // --video and --hashes: the one run of frames, encoded or hashed into file v.
 static std::string take_frame_list(options *o, const char *v, bool hashes) {
     if (!o->video.out.empty()) return "one --video or --hashes at a time";
     o->video.hashes = hashes;
-    return take_file(v, &o->video.out);
+    if (hashes) return take_file(v, &o->video.out);
+    // ffmpeg picks the container by the name: these hold H.264 with AAC sound.
+    for (const char *ext : {".mp4", ".mkv", ".mov"})
+        if (take_file_ending(v, ext, &o->video.out).empty()) return "";
+    return "a file name ending in .mp4, .mkv or .mov";
 }
 
 static program_spec render_program(options *o) {
@@ -95,19 +98,24 @@ static program_spec render_program(options *o) {
          [o](const char *v) {
              double t;
              std::string wrong = take_time(v, &t);
-             if (wrong.empty()) o->frames.push_back({t, ""});
+             if (wrong.empty()) o->frames.push_back({t, o->pending_out});
+             o->pending_out.clear();
              return wrong;
          }},
-        {"--out", "FILE.png", "writes the frame of the --time before it as a PNG of the frame's size",
+        {"--out", "FILE.png", "writes the frame of the --time before it (or, when that has its\n"
+                              "--out, after it) as a PNG of the frame's size",
          [o](const char *v) -> std::string {
-             if (o->frames.empty() || !o->frames.back().out.empty()) return "a --time must come before it";
-             return take_file(v, &o->frames.back().out);
+             bool before = !o->frames.empty() && o->frames.back().out.empty();
+             std::string &out = before ? o->frames.back().out : o->pending_out;
+             if (!out.empty()) return "one --out for each --time";
+             return take_file_ending(v, ".png", &out);
          }},
         {"--sheet", "SHEET.png", "lays the frames out at half size, four across, each labelled,\n"
                                  "on one contact sheet; a --time may then go without --out",
-         [o](const char *v) { return take_file(v, &o->sheet); }},
+         [o](const char *v) { return take_file_ending(v, ".png", &o->sheet); }},
         {"--video", "FILE.mp4", "every 60 fps frame from T0 to T1 (the whole show), encoded by ffmpeg\n"
-                                "with the soundtrack in step; progress every second",
+                                "with the soundtrack in step (.mp4, .mkv or .mov); an existing file is\n"
+                                "kept unless --force",
          [o](const char *v) { return take_frame_list(o, v, false); }},
         {"--hashes", "FILE.txt", "the same frames, one line each: its time and a 64-bit FNV-1a hash\n"
                                  "of its pixels; two builds draw the same show when their lists match",
@@ -116,6 +124,11 @@ static program_spec render_program(options *o) {
                                 "others without encoding again, the soundtrack laid once over the whole",
          [o](const char *) {
              o->video.sound = false;
+             return std::string();
+         }},
+        {"--force", nullptr, "--video may replace a file that is there",
+         [o](const char *) {
+             o->force = true;
              return std::string();
          }},
         {"--from", "T0", "where --video or --hashes starts (0): the run's first frame at or after T0",
@@ -132,6 +145,7 @@ static program_spec render_program(options *o) {
                          "frames, the video and the hashed frames all have that size",
          [o](const char *v) { return take_scale(v, false, &o->scale); }},
     };
+    p.options.push_back(data_folder_option());
     p.more = "With TARSIPEL_PLAIN_PASSES=1 in the environment every pass is drawn whole, without the\n"
              "speed-ups that skip pixels which would come out the same: the --hashes list must not\n"
              "change.\n";
@@ -141,6 +155,10 @@ static program_spec render_program(options *o) {
 // What is wrong with the options together, or "".
 static std::string check_options(const options &o) {
     bool video = !o.video.out.empty(), listed = video && o.video.hashes && !o.frames.empty();
+    if (!o.pending_out.empty()) return "--out " + o.pending_out + " has no --time";
+    if (video && !o.video.hashes && !o.force && access(o.video.out.c_str(), F_OK) == 0)
+        return o.video.out + " is there already: --force replaces it";
+    if (o.force && (!video || o.video.hashes)) return "--force goes with --video";
     if (listed && o.sheet.empty())
         for (const request &r : o.frames)
             if (!r.out.empty()) return "--hashes writes no PNG: its --time goes without --out";
@@ -197,23 +215,19 @@ static FILE *start_encoder(const video_request &v, double first_time, pid_t *pid
     return fdopen(fds[1], "wb");
 }
 
-// Progress of --video and --hashes on stderr, once a second of work and at the last frame:
-// frames done, frames per second so far and the time left at that rate.
-struct progress { int total; int64_t start, last; };
+// Progress of --video and --hashes (tools/support/output_files.h): frames done, frames per
+// second so far and the time left at that rate.
+struct progress { int total; int64_t start; progress_line line; };
 
-static progress start_progress(int total) {
-    int64_t now = read_counter();
-    return {total, now, now};
-}
+static progress start_progress(int total) { return {total, read_counter(), {}}; }
 
 static void report_progress(progress &p, int done, double time) {
-    int64_t now = read_counter();
-    if (now - p.last < 1000000000 && done < p.total) return;
-    p.last = now;
-    double seconds = (now - p.start) / 1e9, fps = seconds > 0 ? done / seconds : 0;
+    double seconds = (read_counter() - p.start) / 1e9, fps = seconds > 0 ? done / seconds : 0;
     int left = fps > 0 ? (int)std::lround((p.total - done) / fps) : 0;
-    fprintf(stderr, "demo-render: frame %d/%d (time %.2f), %.1f fps, %d:%02d left\n", done, p.total, time, fps,
-            left / 60, left % 60);
+    char text[128];
+    snprintf(text, sizeof text, "demo-render: frame %d/%d (time %.2f), %.1f fps, %d:%02d left", done, p.total, time,
+             fps, left / 60, left % 60);
+    show_progress(p.line, text, done == p.total);
 }
 
 static uint64_t fnv1a(const unsigned char *p, size_t n) {
@@ -248,6 +262,7 @@ static int render_hashes(const video_request &v, frame_span span) {
         report_progress(shown, f + 1, time);
     }
     if (fclose(out) != 0) return cannot_write(v.out);
+    fprintf(stderr, "demo-render: wrote %s (%d frames)\n", v.out.c_str(), span.count);
     return 0;
 }
 
@@ -282,6 +297,7 @@ static int render_video(const video_request &v) {
         fprintf(stderr, "demo-render: ffmpeg failed writing %s\n", v.out.c_str());
         return 1;
     }
+    fprintf(stderr, "demo-render: wrote %s (%d frames, %.2f s)\n", v.out.c_str(), span.count, span.count / 60.0);
     return 0;
 }
 
@@ -337,8 +353,10 @@ int main(int argc, char **argv) {
                 r.out.empty() ? "" : " -> ", r.out.c_str());
     }
     if (hashes && fclose(hashes) != 0) return cannot_write(o.video.out);
+    if (hashes) fprintf(stderr, "demo-render: wrote %s (%d frames)\n", o.video.out.c_str(), count);
     if (o.sheet.empty()) return 0;
     add_mask(sheet, labels, {0.9f, 0.9f, 0.9f});
     if (!write_png(o.sheet.c_str(), sheet)) return cannot_write(o.sheet);
+    fprintf(stderr, "demo-render: wrote %s\n", o.sheet.c_str());
     return 0;
 }

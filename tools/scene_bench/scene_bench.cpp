@@ -10,12 +10,15 @@
 // whole show is also a check that no frame errs.
 #include "platform/command_line.h"
 #include "platform/counter.h"
+#include "platform/gl.h"
 #include "platform/heap.h"
+#include "platform/run_files.h"
 #include "show/start.h"
 #include "show/timeline.h"
 #include "show/warm_up.h"
 #include "tools/scene_bench/frame_cost.h"
 #include "tools/scene_bench/frame_plot.h"
+#include "tools/support/output_files.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -266,11 +269,12 @@ static program_spec bench_program(bench_options *o) {
          [o](const char *v) { return take_scale(v, false, &o->scale); }},
         {"--plot", "FILE.png", "writes the frame-time picture: every timed frame over demo time, over the\n"
                                "whole show or the scene of --scene",
-         [o](const char *v) { return take_file(v, &o->plot); }},
+         [o](const char *v) { return take_file_ending(v, ".png", &o->plot); }},
         {"--table", "FILE", "writes the scenes' markdown table into FILE, between its two marker lines\n"
                             "if it has them, else as the whole file",
          [o](const char *v) { return take_file(v, &o->table); }},
     };
+    p.options.push_back(data_folder_option());
     p.more = columns_text;
     return p;
 }
@@ -284,9 +288,19 @@ int main(int argc, char **argv) {
     const int only = o.only, stride = o.stride;
     const int width = o.width ? o.width : frame_width, height = o.width ? o.height : frame_height;
 
+    // The files it will write are checked before minutes of work.
+    for (const std::string *file : {&o.plot, &o.table})
+        if (!file->empty() && !check_writable(program.name, *file)) return 1;
     double load_before = load_average();
     status = start_program(program.name, &argc, argv, tool_window, width, height);
     if (status >= 0) return status;
+    // A window larger than the screen is cut to it, and would time a smaller one than asked.
+    int screen_width = glutGet(GLUT_SCREEN_WIDTH), screen_height = glutGet(GLUT_SCREEN_HEIGHT);
+    if (o.width && (width > screen_width || height > screen_height)) {
+        fprintf(stderr, "scene-bench: a %dx%d window does not fit the %dx%d screen: give a smaller --size\n", width,
+                height, screen_width, screen_height);
+        return 2;
+    }
     int64_t start = read_counter();
     warm_show_start();
     double warm_ms = ms_since(start);
