@@ -10,11 +10,13 @@
 #include "platform/gl.h"
 #include <GL/glext.h>
 #include <GL/glx.h>
+#include <X11/Xatom.h>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <ctime>
 #include <unistd.h>
 
@@ -82,13 +84,32 @@ void init_glut(const char *program, int *argc, char **argv) {
     glutInit(argc, argv);
 }
 
-// The show's window is "tarsipel" by title and by class, which desktops match a launcher by.
+static const uint32_t *show_icon;
+static size_t show_icon_length;
+
+void set_show_icon(const uint32_t *icon, size_t length) {
+    show_icon = icon;
+    show_icon_length = length;
+}
+
+// The icon on the current window. Xlib hands 32-bit property items over as longs, so the
+// pixels are widened once, here.
+static void put_show_icon(Display *display, Window window) {
+    if (!show_icon_length) return;
+    std::vector<unsigned long> items(show_icon, show_icon + show_icon_length);
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,
+                    (const unsigned char *)items.data(), (int)items.size());
+}
+
+// The show's window is "tarsipel" by title and by class, which desktops match a launcher by,
+// and carries the show's icon.
 static void name_show_window() {
     glutSetWindowTitle("tarsipel");
     char name[] = "tarsipel";
     XClassHint hint = {name, name};
     if (Display *display = glXGetCurrentDisplay()) {
         XSetClassHint(display, glXGetCurrentDrawable(), &hint);
+        put_show_icon(display, glXGetCurrentDrawable());
         XFlush(display);  // now, not at the first frame after the assets
     }
 }
@@ -389,6 +410,7 @@ void show_failure(const char *message, int status) {
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
     glutInitWindowSize(failure_columns * 9 + 32, 32 + 20 * failure_line_count + 40);
     glutCreateWindow("tarsipel: cannot play");
+    if (Display *display = glXGetCurrentDisplay()) put_show_icon(display, glXGetCurrentDrawable());
     glutDisplayFunc(draw_failure);
     glutKeyboardFunc(close_failure);
     glutSpecialFunc(close_failure_special);

@@ -1,6 +1,8 @@
 // The window, the frame the scenes draw into, and the GLUT callbacks for size and keys.
 #pragma once
 #include "platform/measures.h"
+#include <cstddef>
+#include <cstdint>
 
 // glutInit with GLUT's fatal errors reported in one line led by `program`: a display that
 // cannot be opened (the one named by "-display NAME", else $DISPLAY) gets a hint to run it
@@ -18,6 +20,10 @@ void init_glut(const char *program, int *argc, char **argv);
 extern bool failures_in_window;
 void show_failure(const char *message, int status);
 void setup_display();
+// The icon the show's windows carry from when they open (as _NET_WM_ICON, which window
+// managers and task switchers show): for each size its width, height and width x height
+// pixels as 0xAARRGGBB. The data must outlive the windows; without a call they have none.
+void set_show_icon(const uint32_t *icon, size_t length);
 // setup_display for a show in a normal window of the given size (0 x 0: the largest 4:3
 // window within three quarters of the screen): the frame is scaled into it
 // as into the full screen, also after the window is resized; the cursor stays visible.

@@ -12,6 +12,7 @@
 #include "player/music.h"
 #include "player/options.h"
 #include "player/running_show.h"
+#include "player/window_icon.h"
 #include "show/start.h"
 #include "show/warm_up.h"
 #include <algorithm>
@@ -59,6 +60,7 @@ int demo_main(int argc, char **argv) {
     program_spec program = show_program(&options, program_name(argv[0]));
     int status = read_command_line(program, argc, argv);
     failures_in_window = true;
+    set_show_icon(window_icon, window_icon_length);
     show.muted = options.mute;  // or by init_music, when no sound device opens
     if (options.scale > 0) set_frame_scale(options.scale);
     else set_frame_scale_from_window();

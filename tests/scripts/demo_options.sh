@@ -1,5 +1,5 @@
 # The demo's options, run as a person would run them: --window opens a window of its size,
-# titled and classed tarsipel, whose picture keeps 4:3 when resized, and Escape ends it;
+# titled and classed tarsipel and carrying its icon, whose picture keeps 4:3 when resized, and Escape ends it;
 # --mute opens no sound device, needs no music file and ends at 54.5 on the clock alone;
 # Escape works in the start-up pause.
 # Usage: demo_options.sh DEMO MUSIC.mp3 DATA_DIR SCREEN_PROBE
@@ -26,6 +26,10 @@ for try in $(seq 50); do
   sleep 0.1
 done
 xprop -id "$window" WM_CLASS | grep -q '"tarsipel", "tarsipel"' || fail "--window: $(xprop -id "$window" WM_CLASS)"
+# The window's icon, at the sizes window managers and task switchers draw.
+icon_sizes=$(xprop -id "$window" _NET_WM_ICON | grep -oE 'Icon \([0-9]+ x [0-9]+\)' | tr -dc '0-9x\n' | paste -sd ' ')
+[ "$icon_sizes" = "16x16 24x24 32x32 48x48 64x64 128x128" ] ||
+  fail "--window: the icon's sizes are '$icon_sizes': $(xprop -id "$window" _NET_WM_ICON | head -3)"
 info=$(xwininfo -id "$window")
 wx=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info"); wy=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
 ww=$(awk '/Width:/ {print $2}' <<<"$info"); wh=$(awk '/Height:/ {print $2}' <<<"$info")

@@ -11,11 +11,17 @@ dir=$(cd "$(mktemp -d)" && pwd -P)  # as the program names it, links resolved
 prefix=$dir/prefix
 
 cmake --install "$build" --prefix "$prefix" >"$dir/install.txt" 2>&1 || fail "install: $(cat "$dir/install.txt")"
+icons=share/icons/hicolor
 for f in bin/tarsipel share/tarsipel/tarsipel.mp3 share/applications/tarsipel.desktop \
-         share/icons/hicolor/48x48/apps/tarsipel.png share/icons/hicolor/256x256/apps/tarsipel.png \
+         $icons/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/tarsipel.png $icons/scalable/apps/tarsipel.svg \
          share/man/man1/tarsipel.1.gz share/doc/tarsipel/README.md share/doc/tarsipel/LICENSE \
          share/doc/tarsipel/copyright; do
   [ -s "$prefix/$f" ] || fail "not installed: $f"
+done
+# Each PNG is its folder's size, with an alpha channel (transparent around the mark).
+for size in 16 24 32 48 64 128 256; do
+  kind=$(file -b "$prefix/$icons/${size}x$size/apps/tarsipel.png")
+  [[ $kind == "PNG image data, $size x $size, 8-bit/color RGBA"* ]] || fail "${size}x$size icon: $kind"
 done
 [ "$(ls "$prefix/share/tarsipel/data/"*.jpg | wc -l)" = 28 ] || fail "not 28 pictures installed"
 # Every relative link of the installed README and of the pages it links leads to a file installed.

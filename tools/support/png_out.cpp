@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <png.h>
 
-bool write_png(const char *path, const unsigned char *rgb, int width, int height) {
+static bool write_png_rows(const char *path, const unsigned char *pixels, int width, int height, int channels) {
     FILE *file = fopen(path, "wb");
     if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -15,11 +15,20 @@ bool write_png(const char *path, const unsigned char *rgb, int width, int height
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    int colour = channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
+    png_set_IHDR(png, info, width, height, 8, colour, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < height; y++) png_write_row(png, (png_const_bytep)(rgb + (size_t)y * width * 3));
+    for (int y = 0; y < height; y++) png_write_row(png, (png_const_bytep)(pixels + (size_t)y * width * channels));
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return fclose(file) == 0;
+}
+
+bool write_png(const char *path, const unsigned char *rgb, int width, int height) {
+    return write_png_rows(path, rgb, width, height, 3);
+}
+
+bool write_png_rgba(const char *path, const unsigned char *rgba, int width, int height) {
+    return write_png_rows(path, rgba, width, height, 4);
 }

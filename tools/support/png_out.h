@@ -1,6 +1,8 @@
-// Writes 8-bit RGB images as PNG files, for the renderer and the contact sheets.
+// Writes 8-bit RGB or RGBA images as PNG files, for the renderer, the contact sheets and the icon.
 #pragma once
 
 // rgb is width x height x 3 bytes, top row first. Returns false (with errno-style message
-// left to the caller) when the file cannot be written.
+// left to the caller) when the file cannot be written; no partial file is left.
 bool write_png(const char *path, const unsigned char *rgb, int width, int height);
+// The same for rgba, width x height x 4 bytes (alpha not premultiplied).
+bool write_png_rgba(const char *path, const unsigned char *rgba, int width, int height);
