@@ -247,20 +247,28 @@ EOF
 
 # A key held down repeats (the server repeats it after a delay): Right held until the demo has
 # handled it twice (up to 30 s) jumps whole patterns, more than one. The Tab sent after it is
-# handled after every repeat: its frame shows where they ended.
+# handled after every repeat: its frame shows where they ended. Held from 0 at four repeats a
+# second: on a loaded machine the demo may take seconds to handle the first ones, and at the
+# server's own 25 a second the repeats piling up meanwhile ran past the show's end, which ends
+# the show as it should.
+key Home
 t=$time
+xset r rate 250 4
 before=$(lines)
 xdotool keydown Right
 for _ in $(seq 300); do
   [ "$(handled_since "$before")" -ge 2 ] && break
+  kill -0 $pid 2>/dev/null || break
   sleep 0.1
 done
 xdotool keyup Right
+kill -0 $pid 2>/dev/null || { wait $pid; fail "the demo ended while Right was held from $t: status $? (past the show's end?) $(tail -n 1 trace.txt)"; }
 before=$(lines)
 xdotool key Tab
 for _ in $(seq 600); do
   line=$(tail -n +$(( before + 1 )) trace.txt | grep '^tab ' | tail -n 1)
   [ -n "$line" ] && break
+  kill -0 $pid 2>/dev/null || { wait $pid; fail "the demo ended after the held Right: status $?"; }
   sleep 0.1
 done
 [ -n "$line" ] || fail "the Tab after the held Right was not handled"
