@@ -101,8 +101,12 @@ export SDL_AUDIODRIVER=pulseaudio LP_NUM_THREADS=${LP_NUM_THREADS:-1}
 # start_recording DIR: the screen, frames shrunk to 80 x 60 grey as they come, each with its
 # grab time on the wall clock to the microsecond (-copyts, the input's time base, no frame
 # dropped or doubled); the monitor through stamp-pipe; the wall clock against CLOCK_MONOTONIC.
+# The screen is grabbed 50 times a second, not 60: mpv shows the 60 fps video on the same clock,
+# and a grab at its rate would see each of its frames the same part of a frame late for
+# seconds on end, a different part in each recording (the chain's offset then moves by up to a
+# frame from one measurement to the next).
 start_recording() {
-  local dir=$1
+  local dir=$1 size=${2:-640x480}
   rm -rf "$dir" && mkdir -p "$dir"
   "$python" "$here/analyse.py" clocks >"$dir/clocks"
   mkfifo "$dir/sound.fifo"
@@ -110,7 +114,7 @@ start_recording() {
   stamper_pid=$!
   parec -d out.monitor --raw --format=s16le --rate=44100 --channels=2 --latency-msec=10 >"$dir/sound.fifo" &
   parec_pid=$!
-  ffmpeg -v error -y -thread_queue_size 4096 -f x11grab -framerate 60 -video_size 640x480 -i "$DISPLAY" \
+  ffmpeg -v error -y -thread_queue_size 4096 -f x11grab -framerate 50 -video_size $size -i "$DISPLAY+0,0" \
     -copyts -fps_mode passthrough -enc_time_base:v -1 -vf scale=80:60,format=gray -c:v rawvideo \
     -f nut "$dir/screen.nut" &
   grabber_pid=$!
@@ -134,7 +138,7 @@ if [ $mode != keys ] && { [ ! -s "$work/reference.raw" ] || [ "$(cat "$work/refe
   (cd "$build" && ./demo-render --video "$work/reference.mp4" --from "$start" --to "$end")
   ffmpeg -v error -y -i "$work/reference.mp4" -vf scale=80:60,format=gray -f rawvideo "$work/reference.raw"
   echo "$start $seconds" >"$work/reference.span"
-  rm -f "$work/chain_ms"
+  rm -f "$work/chain_ms" "$work/reference_small.mp4"
 fi
 [ -s "$work/track.raw" ] || ffmpeg -v error -y -i "$build/tarsipel.mp3" -f s16le -ac 2 -ar 44100 "$work/track.raw"
 
@@ -145,8 +149,13 @@ fi
 measure_chain() {
   local dir=$work/$1
   echo "av-sync: the chain's own offset, from demo-render's video of the same span played by mpv"
-  start_recording "$dir"
-  mpv --no-config --really-quiet --vo=x11 --ao=pulse --no-border --geometry=640x480+0+0 "$work/reference.mp4" </dev/null
+  # mpv plays the clip at 160 x 120, in a window of that size where the screen is grabbed: a
+  # tenth of the work a full screen costs it, so a busy machine makes it less late.
+  [ -s "$work/reference_small.mp4" ] ||
+    ffmpeg -v error -y -i "$work/reference.mp4" -vf scale=160:120 -c:v libx264 -preset veryfast -crf 18 -c:a copy \
+      "$work/reference_small.mp4"
+  start_recording "$dir" 160x120
+  mpv --no-config --really-quiet --vo=x11 --ao=pulse --no-border --geometry=160x120+0+0 "$work/reference_small.mp4" </dev/null
   stop_recording "$dir"
   "$python" "$here/analyse.py" calibrate "$work" "$dir" "$start"
   cp "$work/chain_ms" "$dir/chain_ms"
@@ -192,7 +201,10 @@ play_demo() {
   fi
   end_demo "$dir"
   [ -z "$stress_pid" ] || { kill $stress_pid; wait $stress_pid 2>/dev/null || true; stress_pid=; }
-  "$python" "$here/analyse.py" demo "$work" "$dir" "$start" || echo "av-sync: $label could not be measured"
+  [ $mode = table ] || analyse_demo "$dir"
+}
+analyse_demo() {
+  "$python" "$here/analyse.py" demo "$work" "$1" "$start" || echo "av-sync: $(cat "$1/label") could not be measured"
 }
 
 # play_keys NAME: the demo paused and resumed, then moved on, by keys sent as a viewer would;
@@ -235,11 +247,15 @@ case $mode in
     done
     play_demo after-no-lead "after without its lead" "$build" 0 0 0 1
     runs+=("$work/after-no-lead")
-    first=$(cat "$work/chain-first/chain_ms")
     measure_chain chain-last
+    # mpv's own timing wanders by a few tens of milliseconds on a busy machine: the mean of the
+    # chain measured before and after the runs is taken off.
+    first=$(cat "$work/chain-first/chain_ms") last=$(cat "$work/chain-last/chain_ms")
+    echo "($first + $last) / 2" | bc -l | xargs printf '%.2f\n' >"$work/chain_ms"
+    for r in "${runs[@]}"; do analyse_demo "$r"; done
     echo
     echo "before: $before; after: $build; from demo time $start for $seconds s; load average at the end $(cut -d' ' -f1-3 /proc/loadavg)"
-    echo "the chain's offset: $first ms before the runs (taken off), $(cat "$work/chain-last/chain_ms") ms after them"
+    echo "the chain's offset: $first ms before the runs, $last ms after them; their mean taken off"
     echo
     "$python" "$here/analyse.py" table "$work" "${runs[@]}"
     echo
