@@ -38,7 +38,7 @@ SIZE = (80, 60)  # the frames are compared at this size, in grey
 SCENE_STARTS = [0, 8, 10, 11.5, 14, 16, 18, 20, 22, 32, 34, 36, 38, 40, 42, 43.5, 48, 50, 52, 54.5]
 # The picture is searched for within less than half a beat (0.43 s) either way: the show's
 # brightness follows its beat, so a wider search finds the picture a beat off as well. A window
-# whose best fit is at the edge is no measurement: the picture is further off, or not placed.
+# whose best fit is at the edge, or not clearly better than the rest, is no measurement.
 SEARCH = 0.2
 
 
@@ -158,8 +158,8 @@ def find_gaps(placed):
 
 
 def place_picture(times, bright, ref, ref_start, sound_fit, window=3.0):
-    """For windows of captured frames: (time, demo seconds heard, picture minus sound in s or
-    None when the best fit is at the search's edge). The frames are matched to the reference
+    """For windows of captured frames: (time, demo seconds heard, picture minus sound in s, or
+    None when the window is not placed). The frames are matched to the reference
     (demo-render's frames of exact demo times, 60 fps) shifted by d: the demo seconds on
     screen at time t are sound_fit(t) + d."""
     out = []
@@ -181,10 +181,15 @@ def place_picture(times, bright, ref, ref_start, sound_fit, window=3.0):
         best = int(np.argmin(costs))
         if not np.isfinite(costs[best]):
             continue
+        # Not placed: the best fit at the edge of the search (the picture is further off), or
+        # no clear fit anywhere in it (at best half as far off as at the median shift: placed
+        # windows fit 2 to 20 times better than that, a picture off by a beat or more, or not
+        # the show's, hardly better).
         edge = best < 2 or best > len(ds) - 3
+        unclear = costs[best] > 0.5 * np.median(costs[np.isfinite(costs)])
         # The picture shows demo time sound + d: d > 0 is a picture ahead of the sound, so
         # picture minus sound is -d.
-        out.append((float(np.median(ct)), float(np.median(demo)), None if edge else -ds[best]))
+        out.append((float(np.median(ct)), float(np.median(demo)), None if edge or unclear else -ds[best]))
     return out
 
 
@@ -251,7 +256,7 @@ def calibrate(work, folder, start_patterns):
     is the chain's own offset."""
     result = analyse(work, folder, start_patterns, 0.0)
     if not result["windows"]:
-        sys.exit("calibration: the played video could not be placed (%d windows at the search's edge)"
+        sys.exit("calibration: the played video could not be placed (%d windows at the search's edge or unclear)"
                  % result["edge_windows"])
     print("chain: picture minus sound of the video played in step: median %.1f ms, 10%% %.1f ms, 90%% %.1f ms "
           "(%d windows%s)" % (result["median_ms"], result["p10_ms"], result["p90_ms"], result["windows"],
@@ -264,7 +269,7 @@ def calibrate(work, folder, start_patterns):
 
 def edge_note(result):
     n = result["edge_windows"]
-    return "; %d more at the search's edge, not counted" % n if n else ""
+    return "; %d more not placed (at the search's edge or no clear fit), not counted" % n if n else ""
 
 
 def analyse_demo(work, folder, start_patterns):
@@ -279,7 +284,7 @@ def analyse_demo(work, folder, start_patterns):
                  result["p90_ms"]))
         print("per scene: " + ", ".join("%d: %.1f ms (%d)" % (s, v[0], v[1]) for s, v in result["scenes"].items()))
     else:
-        print("picture minus sound: not placed (%d windows, all at the search's edge)" % result["edge_windows"])
+        print("picture minus sound: not placed (%d windows, all at the search's edge or unclear)" % result["edge_windows"])
     print("gaps in the sound (5 ms or more missing): %d %s" % (result["gaps"], " ".join(
         "%.1f ms at %.2f s;" % g for g in zip(result["gap_ms"], result["gap_at_s"]))))
     c = result["clock"]
@@ -365,7 +370,7 @@ def analyse_keys(work, folder, start_patterns):
 
 
 def table(work, folders):
-    print("| run | gaps (5 ms or more) | picture minus sound: median | 10 % | 90 % | windows (at the edge) "
+    print("| run | gaps (5 ms or more) | picture minus sound: median | 10 % | 90 % | windows (not placed) "
           "| clock's heard minus monitor | lead | frame |")
     print("|---|---|---:|---:|---:|---:|---:|---:|---:|")
     for folder in folders:
