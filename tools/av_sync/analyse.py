@@ -121,10 +121,10 @@ def best_match(w, track, lo, hi):
     return lo + best, float(score[best])
 
 
-def place_sound(sound, t0, track, start_seconds, window=0.5, reach=2.0):
+def place_sound(sound, t0, track, start_seconds, window=0.5, reach=5.0):
     """For windows of the recorded sound: (CLOCK_MONOTONIC second at the window's middle, track
     seconds there). A window is searched for within 2 s of where the last one was found, then
-    (for a recording with jumps) within `reach` seconds."""
+    within `reach` seconds (a stop of 3 s puts the sound 3 s later; a jump, further)."""
     n = int(window * RATE)
     placed = []
     loud = np.nonzero(np.abs(sound) > 64)[0]
