@@ -27,7 +27,7 @@
 #   --table B A         the table of docs/benchmark.md: for the builds B (before) and A (after),
 #                       quiet, one core loaded, after a 3 s stop and with --audio-offset 100,
 #                       and A without its lead; the chain measured before and after the runs.
-#                       Prints a Markdown table. About 15 minutes on a quiet 2-core machine.
+#                       Prints a Markdown table. 10 minutes on the 2-core build machine.
 #   --keys              keys through the server: the demo from demo time 26 (scene 9, where a
 #                       jump costs little) paused and resumed 10 times (Space) and then moved
 #                       on 10 times (Right), by xdotool; prints from each key to the sound
