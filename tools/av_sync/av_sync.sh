@@ -192,6 +192,9 @@ play_demo() {
   echo "av-sync: $label (load $(cut -d' ' -f1 /proc/loadavg))"
   [ $run_load = 0 ] || { stress-ng --cpu 1 --quiet & stress_pid=$!; }
   start_demo "$dir" "$label" "$demo_build" $6 $7
+  # What the server says its sink holds, midway (the monitor is that far ahead of what a sound
+  # card behind the sink would be playing).
+  (sleep $((seconds / 2)); pactl list sinks | grep -m1 'Latency:' | sed 's/^[[:space:]]*//' >"$dir/sink_latency") &
   if [ $run_stop = 1 ]; then
     sleep 10
     kill -STOP $demo_pid; sleep 3; kill -CONT $demo_pid
@@ -202,6 +205,7 @@ play_demo() {
   end_demo "$dir"
   [ -z "$stress_pid" ] || { kill $stress_pid; wait $stress_pid 2>/dev/null || true; stress_pid=; }
   [ $mode = table ] || analyse_demo "$dir"
+  echo "the sink, midway: $(cat "$dir/sink_latency" 2>/dev/null)"
 }
 analyse_demo() {
   "$python" "$here/analyse.py" demo "$work" "$1" "$start" || echo "av-sync: $(cat "$1/label") could not be measured"
