@@ -256,7 +256,12 @@ int audio_init(int device_index, int freq, uint32_t) {
     // ask when there is room, while the buffer before is still to be played.
     const char *driver = SDL_GetCurrentAudioDriver();
     bool at_once = driver && (!strcmp(driver, "disk") || !strcmp(driver, "dummy"));
-    device_queue = at_once ? 0 : device_buffer;
+    // Through PulseAudio SDL asks when the server holds about a third of a buffer of the
+    // stream: taken as a whole buffer, the position was 30 ms behind what the sink played
+    // (tools/av_sync, SDL 2.26, at every load). What the sound card still holds after the
+    // server comes on top, so this is never ahead of what is heard.
+    bool pulse = driver && !strcmp(driver, "pulseaudio");
+    device_queue = at_once ? 0 : pulse ? device_buffer / 3 : device_buffer;
     mpg123_init();
     decoder_running = true;
     decoder_thread = new std::thread(decode_ahead);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 int64_t clock_start;
@@ -18,13 +19,18 @@ static double last_led = -1;   // the last led time handed out, seconds; below 0
 // (ns), the sound heard then (seconds of the show) and the time drawn for (seconds), for the
 // tests and tools that set it against what the sound server played.
 static FILE *trace;
+// DEMO_CLOCK_NO_LEAD=1 draws each frame for the time read, as before frames were led: for
+// measuring what the lead does (tools/av_sync --no-lead).
+static bool no_lead;
 
 void start_clock() {
-    static bool trace_opened = false;
-    if (!trace_opened) {
-        trace_opened = true;
+    static bool environment_read = false;
+    if (!environment_read) {
+        environment_read = true;
         const char *path = getenv("DEMO_CLOCK_TRACE");
         if (path && (trace = fopen(path, "w"))) setvbuf(trace, nullptr, _IOLBF, 0);
+        const char *off = getenv("DEMO_CLOCK_NO_LEAD");
+        no_lead = off && strcmp(off, "1") == 0;
     }
     clock_start = read_counter();
     follower = {};
@@ -52,7 +58,7 @@ void clock_frame_swapped(int64_t swapped) {
     if (last_read) note_swap_lead(leads, (double)(swapped - last_read) * 1e-9);
 }
 
-double clock_frame_lead() { return median_swap_lead(leads); }
+double clock_frame_lead() { return no_lead ? 0 : median_swap_lead(leads); }
 
 void start_clock_at(double time) {
     start_clock();

@@ -21,7 +21,8 @@ extern double clock_sound_tolerance;
 // frames drawn for a time given otherwise (the held frame while paused) are not noted.
 void clock_frame_swapped(int64_t swapped);
 // The lead added now, seconds (0 before any frame was noted since the clock was last started,
-// and capped at lead_limit).
+// and capped at lead_limit; always 0 with DEMO_CLOCK_NO_LEAD=1 in the environment, for
+// measuring the picture without it).
 double clock_frame_lead();
 constexpr double lead_limit = 0.25;
 
