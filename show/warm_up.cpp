@@ -108,16 +108,19 @@ static const int greetings_scene = 9;
 static const double trail_patterns = 2, lasting_trail_patterns = 1;
 static const int trail_fade_frames = 60;
 
+show_span costly_start_span() {
+    double start = scene_start_time(greetings_scene);
+    return {start, start + lasting_trail_patterns + trail_fade_frames * show_frame_step};
+}
+
 int picture_reach(double time) {
     int before = first_show_frame(time);
+    show_span lasting = costly_start_span();
     int reach = 2;
-    double start = scene_start_time(greetings_scene), local = time - start;
-    if (local > 0 && local <= trail_patterns) {
-        if (local <= lasting_trail_patterns + trail_fade_frames * show_frame_step)
-            reach = before - first_show_frame(start) + 2;
-        else
-            reach = trail_fade_frames;
-    }
+    if (time > lasting.from && time <= lasting.to)
+        reach = before - first_show_frame(lasting.from) + 2;
+    else if (time > lasting.from && time <= lasting.from + trail_patterns)
+        reach = trail_fade_frames;
     return std::min(reach, before);
 }
 
