@@ -273,6 +273,7 @@ static cpu_marks warm_up_timed(double time) {
     cpu_marks marks;
     marks.warm_up = read_process_cpu();
     warm_up_to(time);
+    glFinish();  // the renderer may still hold the warm-up's frames queued: theirs, not the frames'
     marks.frames = read_process_cpu();
     return marks;
 }
