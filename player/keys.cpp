@@ -18,12 +18,6 @@ static const char *last_key;
 static int keys_since_frame;
 static double jump_ms;  // the cost of the jump made for this frame, 0 if none
 
-// A jump draws at most this many frames in full before it is shown: about 0.3 s of the
-// greetings' frames, the slowest, on a 2-core machine without a GPU. Only a jump into their
-// first patterns would draw more (their trails reach back to the scene's start): there the
-// trails fill in over the next frames.
-static const int jump_frames_most = 10;
-
 // Page Up this soon after a scene's start goes to the scene before: further in, it goes back
 // to the start of the scene on screen, as a player's "previous" does.
 static const double previous_grace = 0.25;

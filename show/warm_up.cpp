@@ -2,6 +2,7 @@
 #include "assets/random.h"
 #include "assets/textures.h"
 #include "fx/gl_setup.h"
+#include "fx/procedural.h"
 #include "fx/warp.h"
 #include "platform/display.h"
 #include "platform/gl.h"
@@ -14,7 +15,10 @@
 // Texture parameters that toolkit helpers set on shared textures and nobody sets back: as
 // the texture library makes them, then with the demo time of the first frame in the show
 // that sets them (after the call's conditions in its scene). A later row overrides earlier
-// ones for the same texture.
+// ones for the same texture. The plasma texture keeps its start-up parameters: it is the one
+// bound when each frame saves its attributes, so the frame's attribute pop puts back its
+// parameters too, and the clamping its upload in scene 1 sets never outlives the frame (scene
+// 6's mirror, which wears it, repeats).
 struct carried_parameters {
     double from;
     GLuint *texture;
@@ -27,7 +31,6 @@ static const carried_parameters carried[] = {
     {-1, &tex_3dstylee, 0, GL_LINEAR},
     {-1, &tex_text1, 0, GL_LINEAR},
     {-1, &plasma_texture, GL_REPEAT, GL_LINEAR},
-    {0, &plasma_texture, GL_CLAMP, GL_LINEAR},      // plasma_overlay's upload: scene 1
     {7.5, &noise_texture, 0, GL_NEAREST},           // noise_overlay: scene 1 from t = 7.5, scene 2
     {12.0, &glow_texture, GL_CLAMP, GL_LINEAR},     // glow_add_soft: scene 4 from t = 0
     {16.0, &glow_texture, GL_CLAMP, GL_NEAREST},    // glow_add_sharp: scene 6
@@ -100,6 +103,23 @@ static void replay_warp_field(int frame) {
         scene_07_warp_field((float)show_frame_time(k) - scene.first_pattern);
 }
 
+// Scene 6's first frame dresses its mirror mesh, in its glow pass, in the plasma texture's
+// image as scene 1's last frame uploaded it: nothing else writes the texture between. A start
+// after scene 1 renders that picture again (its parameters stay the start-up ones: see
+// carried). rgb_scratch is every frame's scratch, written before it is read.
+static void restore_plasma_image(int frame) {
+    const show_scene &scene = scene_table[0];
+    if (show_frame_time(frame) < scene.to) return;  // scene 1's frames upload it before use
+    int last = first_show_frame(scene.to) - 1;
+    render_plasma(rgb_scratch, (float)show_frame_time(last) - scene.first_pattern);
+    GLint bound, wrap;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, plasma_texture);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);
+    upload_texture(plasma_texture, rgb_scratch, 256, 256, GL_RGB, wrap);
+    glBindTexture(GL_TEXTURE_2D, bound);
+}
+
 // The greetings' first two patterns keep (2 - t) / 2 of the frame before, blending to the
 // nearest level: while the kept share is half or more a level of 1 never fades, so the
 // picture holds something of every frame back to the one before the scene; below half
@@ -108,16 +128,19 @@ static const int greetings_scene = 9;
 static const double trail_patterns = 2, lasting_trail_patterns = 1;
 static const int trail_fade_frames = 60;
 
+show_span costly_start_span() {
+    double start = scene_start_time(greetings_scene);
+    return {start, start + lasting_trail_patterns + trail_fade_frames * show_frame_step};
+}
+
 int picture_reach(double time) {
     int before = first_show_frame(time);
+    show_span lasting = costly_start_span();
     int reach = 2;
-    double start = scene_start_time(greetings_scene), local = time - start;
-    if (local > 0 && local <= trail_patterns) {
-        if (local <= lasting_trail_patterns + trail_fade_frames * show_frame_step)
-            reach = before - first_show_frame(start) + 2;
-        else
-            reach = trail_fade_frames;
-    }
+    if (time > lasting.from && time <= lasting.to)
+        reach = before - first_show_frame(lasting.from) + 2;
+    else if (time > lasting.from && time <= lasting.from + trail_patterns)
+        reach = trail_fade_frames;
     return std::min(reach, before);
 }
 
@@ -126,6 +149,7 @@ void warm_up_to(double time, int most_frames) {
     replay_random_draws(first);
     bring_about_carried_parameters(show_frame_time(first));
     replay_warp_field(first);
+    restore_plasma_image(first);
     for (int k = first; k < next; k++) draw_frame_saved((float)show_frame_time(k));
 }
 

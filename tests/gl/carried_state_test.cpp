@@ -4,6 +4,7 @@
 #include "assets/textures.h"
 #include "fx/warp.h"
 #include "show/start.h"
+#include "show/timeline.h"
 #include "show/warm_up.h"
 #include "tests/support/gl_test.h"
 #include <array>
@@ -12,7 +13,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-// Every texture's parameters as the texture library leaves them at start-up.
+// Every texture's parameters as the texture library leaves them at start-up, and its binding:
+// the plasma texture, whose parameters each frame's attribute pop therefore puts back.
 static void restore_loaded_parameters() {
     auto set = [](GLuint texture, GLint wrap) {
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -23,7 +25,6 @@ static void restore_loaded_parameters() {
     };
     for (const texture_file &f : texture_file_table) set(*f.handle, f.wrap);
     for (GLuint t : {noise_texture, glow_texture, plasma_texture}) set(t, GL_REPEAT);
-    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 typedef std::array<GLint, 4> parameters;
@@ -128,4 +129,19 @@ TEST_F(carried_state, warp_grid_edges_keep_the_intro_of_the_same_run) {
     std::memset(warp_grid, 0, sizeof warp_grid);
     warm_up_to(time);
     EXPECT_EQ(edges(), run);
+}
+
+// Scene 6's first frame wears, in its glow pass, the plasma picture scene 1's last frame
+// uploaded 8 patterns before; a start there finds that picture, whatever the texture held.
+TEST_F(carried_state, scene_6_opens_with_scene_1s_last_plasma) {
+    const int first = first_show_frame(scene_start_time(6));
+    const float opening = (float)show_frame_time(first);
+    warm_up_to(show_frame_time(first - 2));
+    draw_frame_saved((float)show_frame_time(first_show_frame(scene_start_time(2)) - 1));
+    for (int k = first - 2; k < first; k++) draw_frame_saved((float)show_frame_time(k));
+    image played = render_at(opening);
+
+    draw_frame_saved(16.5f);  // the texture now holds a mirror copy
+    warm_up_to(opening);
+    EXPECT_EQ(render_at(opening), played);
 }

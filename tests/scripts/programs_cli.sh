@@ -96,6 +96,8 @@ demo-render|--video @/v.mp4 --from 2 --to 1|2|err|--from must be before --to
 demo-render|--no-sound --hashes @/h.txt|2|err|--no-sound goes with --video
 demo-render|--video /nonexistent-folder/v.mp4|1|err|cannot write /nonexistent-folder/v.mp4
 demo-render|--sheet @/s.png|2|err|--sheet needs at least one --time
+demo-render|--costly-starts|0|out|22.000000000 23.144791667
+demo-render|--costly-starts --hashes @/h.txt|2|err|--costly-starts goes alone
 demo-render|--sheet @/s.png --video @/v.mp4|2|err|--video and --hashes go alone
 demo-render|--time 1 --out @/x.png|1|err|demo-render: no display found
 demo-render|--help|0|out|  --scale N

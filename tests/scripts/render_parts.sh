@@ -2,13 +2,29 @@
 # played through its start, so the parts' lists joined are one run's list (cuts inside the
 # smoke chamber's noise, scene 7's easing grid, just after the greetings begin their trails
 # and the box swarm's flicker); two video parts joined hold every frame once and the
-# soundtrack over the whole span, with nothing missing at the join.
+# soundtrack over the whole span, with nothing missing at the join. No cut is planned where a
+# part's warm-up would be long.
 # Usage: render_parts.sh DEMO_RENDER DEMO_RECORD
 set -u
 render=$1 record=$2
 . "$(dirname "$0")/xvfb.sh"
 start_xvfb 640x480
 dir=$(mktemp -d)
+
+# The cut plan keeps parts from starting inside the greetings' lasting trails, whose warm-up
+# draws hundreds of frames: a cut there moves to the nearer edge of the span (the scene's first
+# frame, 9117, or the first past the trails, 9591), and cuts that meet become one.
+plan() {
+  "$record" --plan "$@" >"$dir/plan" 2>&1 || fail "--plan $*: $(cat "$dir/plan")"
+}
+plan --parts 4 --from 20 --to 26
+grep -q '2487 frames (8288 to 10774) in 4 parts' "$dir/plan" || fail "plan: $(head -1 "$dir/plan")"
+grep -q '^part 3: --from 23.143741319 ' "$dir/plan" || fail "the cut at 9531 (23.0) did not move to 9591: $(cat "$dir/plan")"
+plan --parts 6 --from 21 --to 24
+grep -q 'in 5 parts' "$dir/plan" || fail "plan: $(cat "$dir/plan")"
+awk '/^part/ { n += $(NF - 1) } END { exit n != 1243 }' "$dir/plan" || fail "the parts do not hold the 1243 frames: $(cat "$dir/plan")"
+grep -q '^part 3: --from 21.999887153 .*, 474 frames' "$dir/plan" || fail "the cuts at 9117 and 9324 did not meet: $(cat "$dir/plan")"
+echo "the cut plan moves cuts out of the greetings' trails: $(sed -n 4p "$dir/plan")"
 
 # span T0 T1: one run's list, then the same span in two parts joined by demo-record.
 span() {

@@ -21,6 +21,7 @@ int main(int argc, char **argv) {
     }
     register_fx_benchmarks(with_gl);
     register_scene_benchmarks(with_gl);
+    register_warm_up_benchmarks(with_gl);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -5,13 +5,16 @@
 #   demo-record [--parts N] [--jobs J] [--sshlogin LOGIN]... [--scale N] [--from T0] [--to T1]
 #               [--keep] OUT.mp4
 #   demo-record --hashes OUT.txt [the same options]
+#   demo-record --plan [--parts N] [--jobs J] [--from T0] [--to T1]
 #
 # The 60 fps frames from T0 to T1 are cut into N parts of nearly equal frame counts. GNU
 # parallel runs `demo-render --video PART --no-sound` for each (under xvfb-run where there is
 # no display): J at a time here, or on the machines of --sshlogin (parallel's own syntax, for
 # example 4/user@host; ':' is this machine), each of which needs this build folder at the same
 # path with ffmpeg and xvfb installed. A part starts where the run from 0 is at its first
-# frame, so its frames are that run's. The parts are joined without encoding them again, and
+# frame, so its frames are that run's. A part that would start where that costs hundreds of
+# frames of warm-up (demo-render --costly-starts: the greetings' trails) starts at the nearer
+# edge of that span instead; cuts that meet there become one. --plan prints the parts. The parts are joined without encoding them again, and
 # the soundtrack from T0 to T1 is laid once over the whole. With --hashes the parts write
 # demo-render's hash lists instead, joined into one list: the same lines as one run's list.
 # Progress of all parts together, with the time left, every two seconds on stderr.
@@ -25,6 +28,7 @@ usage() {
   cat <<USAGE
 usage: $program [--parts N] [--jobs J] [--sshlogin LOGIN]... [--scale N] [--from T0] [--to T1] [--keep] OUT.mp4
        $program --hashes OUT.txt [the same options]
+       $program --plan [--parts N] [--jobs J] [--from T0] [--to T1]
 Records the show (or T0 to T1, in patterns) in N parts run side by side with GNU parallel,
 here (J at a time, default: one per core) or on the machines of --sshlogin (each needs this
 build at $here, ffmpeg and xvfb), and joins them into OUT.mp4 with the soundtrack laid once.
@@ -35,6 +39,7 @@ build at $here, ffmpeg and xvfb), and joins them into OUT.mp4 with the soundtrac
   --from, --to   the span in patterns (0 to 54.5)
   --hashes FILE  the frames' hash list instead of a video
   --keep         keeps the parts' folder (OUT.parts)
+  --plan         prints the parts (frames and spans) and runs nothing
 Needs: ffmpeg, GNU parallel (apt-get install ffmpeg parallel xvfb).
 USAGE
 }
@@ -42,7 +47,7 @@ USAGE
 fail() { echo "$program: $*" >&2; exit 1; }
 wrong() { echo "$program: $*" >&2; echo "try: $program --help" >&2; exit 2; }
 
-parts= jobs= scale=1 from=0 to=54.5 out= hashes=0 keep=0 logins=()
+parts= jobs= scale=1 from=0 to=54.5 out= hashes=0 keep=0 plan=0 logins=()
 number() { [[ $2 =~ ^[0-9]+([.][0-9]+)?$ ]] || wrong "$1 takes a number, not '$2'"; }
 while [ $# -gt 0 ]; do
   case $1 in
@@ -60,18 +65,22 @@ while [ $# -gt 0 ]; do
       esac
       shift 2 ;;
     --keep) keep=1; shift ;;
+    --plan) plan=1; shift ;;
     -*) wrong "unknown option $1" ;;
     *) [ -z "$out" ] || wrong "one output file"; out=$1; shift ;;
   esac
 done
-[ -n "$out" ] || wrong "no output file"
+[ $plan = 1 ] || [ -n "$out" ] || wrong "no output file"
+[ $plan = 0 ] || [ -z "$out" ] || wrong "--plan writes no file"
 awk -v a="$from" -v b="$to" 'BEGIN { exit !(a < b && b <= 54.5) }' || wrong "--from must be before --to, and --to at most 54.5"
 [ -x "$render" ] || fail "no demo-render beside it in $here"
-command -v parallel >/dev/null || fail "needs GNU parallel (apt-get install parallel)"
-[ $hashes = 1 ] || command -v ffmpeg >/dev/null || fail "needs ffmpeg (apt-get install ffmpeg)"
-[ $hashes = 1 ] || [ -r "$soundtrack" ] || fail "no soundtrack $soundtrack"
-out_dir=$(dirname "$out")
-[ -d "$out_dir" ] && [ -w "$out_dir" ] || fail "cannot write $out: no such folder or not writable"
+if [ $plan = 0 ]; then
+  command -v parallel >/dev/null || fail "needs GNU parallel (apt-get install parallel)"
+  [ $hashes = 1 ] || command -v ffmpeg >/dev/null || fail "needs ffmpeg (apt-get install ffmpeg)"
+  [ $hashes = 1 ] || [ -r "$soundtrack" ] || fail "no soundtrack $soundtrack"
+  out_dir=$(dirname "$out")
+  [ -d "$out_dir" ] && [ -w "$out_dir" ] || fail "cannot write $out: no such folder or not writable"
+fi
 
 # The run's frames: frame k at k x 139 / 57600 patterns, k / 60 s. The cuts fall halfway
 # between two frames, so demo-render's --from and --to give each frame to one part.
@@ -87,18 +96,47 @@ slots=${jobs:-$(nproc)}
 parts=${parts:-$((slots * 2))}
 [ "$parts" -le "$frames" ] || parts=$frames
 
+read -r costly_from costly_to < <("$render" --costly-starts) && [ -n "$costly_to" ] \
+  || fail "demo-render --costly-starts gave no span"
+# One line per part: its number, its --from and --to, its frame count. The cuts fall every
+# n / p frames; one that would start a part inside the costly span (after its first frame,
+# which starts afresh, up to the first frame past its end) moves to the nearer of those two
+# frames that lies inside the recording.
+cuts=$(awk -v f="$first" -v n="$frames" -v p="$parts" -v s="$step" -v a="$from" -v b="$to" \
+  -v cf="$costly_from" -v ct="$costly_to" '
+  function after(x,  k) { k = int(x / s); while (k * s <= x) k++; while (k > 0 && (k - 1) * s > x) k--; return k }
+  BEGIN {
+    e0 = after(cf); e1 = after(ct); end = f + n; m = 0; cut[m++] = f
+    for (i = 1; i < p; i++) {
+      c = f + int(i * n / p)
+      if (c > e0 && c < e1) {
+        down = e0 > f ? c - e0 : -1; up = e1 < end ? e1 - c : -1
+        if (down >= 0 && (up < 0 || down <= up)) c = e0
+        else if (up >= 0) c = e1
+      }
+      if (c > cut[m - 1]) cut[m++] = c
+    }
+    cut[m] = end
+    for (i = 0; i < m; i++) {
+      lo = cut[i]; hi = cut[i + 1] - 1
+      printf "%d %s %s %d\n", i + 1, (i == 0 ? a : sprintf("%.9f", (lo - 0.5) * s)),
+        (i == m - 1 ? b : sprintf("%.9f", (hi + 0.5) * s)), hi - lo + 1 }}')
+parts=$(wc -l <<<"$cuts")
+if [ $plan = 1 ]; then
+  echo "$program: $frames frames ($first to $last) in $parts parts, none starting between $costly_from and $costly_to (long warm-ups)"
+  while read -r part lo hi count; do
+    printf 'part %d: --from %s --to %s, %d frames\n' "$part" "$lo" "$hi" "$count"
+  done <<<"$cuts"
+  exit 0
+fi
+
 work=$out.parts
 rm -rf "$work"
 mkdir -p "$work"
 [ $keep = 1 ] || trap 'rm -rf "$work"' EXIT
 ext=mp4
 [ $hashes = 1 ] && ext=txt
-# One line per part: its number, its --from and --to, its frame count.
-awk -v f="$first" -v n="$frames" -v p="$parts" -v s="$step" -v a="$from" -v b="$to" 'BEGIN {
-  for (i = 0; i < p; i++) {
-    lo = f + int(i * n / p); hi = f + int((i + 1) * n / p) - 1
-    printf "%d %s %s %d\n", i + 1, (i == 0 ? a : sprintf("%.9f", (lo - 0.5) * s)),
-      (i == p - 1 ? b : sprintf("%.9f", (hi + 0.5) * s)), hi - lo + 1 }}' >"$work/cuts"
+echo "$cuts" >"$work/cuts"
 
 display=
 [ -n "${DISPLAY:-}" ] || display="xvfb-run -a -s '-screen 0 640x480x24'"

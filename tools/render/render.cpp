@@ -6,6 +6,7 @@
 //   demo-render --hashes FILE.txt [--from T0] [--to T1]
 //   demo-render --hashes FILE.txt --time T [--time T ...]
 //   demo-render --sheet SHEET.png --time T [--time T ...]
+//   demo-render --costly-starts
 //
 // T is a demo time in patterns, 0 to 54.5. Frames are rendered in increasing time order in
 // one process. Before each one the process is brought to where a 60 fps run from 0 is at that
@@ -19,9 +20,12 @@
 // same frames and writes one line per
 // frame, its time and a 64-bit FNV-1a hash of its pixels: two builds draw the same show when
 // their lists are the same, which is how a speed-up is checked to leave every byte as it was;
-// with --time instead of a range it hashes just those frames. --sheet lays the frames out at
+// with --time instead of a range it hashes just those frames. A range ends with a line of the
+// processor time its start-up, warm-up and frames took (what a part of a recording costs). --sheet lays the frames out at
 // half size on one labelled contact sheet (a --time may then go without --out). Needs an X
-// display for the GL context; never opens a sound device. --help lists it all.
+// display for the GL context; never opens a sound device. --costly-starts prints, without a
+// display, the span of starts whose warm-up is long, where demo-record does not cut. --help
+// lists it all.
 #include "platform/command_line.h"
 #include "platform/counter.h"
 #include "platform/display.h"
@@ -66,6 +70,7 @@ struct options {
     int scale = 1;
     std::string pending_out;  // an --out given before its --time
     bool force = false;       // --video may replace a file
+    bool costly_starts = false;
 };
 
 // --video and --hashes: the one run of frames, encoded or hashed into file v.
@@ -85,7 +90,8 @@ static program_spec render_program(options *o) {
                       "--sheet SHEET.png --time T [--out FILE.png] [--time T ...]\n"
                       "--video FILE.mp4 [--from T0] [--to T1] [--no-sound]\n"
                       "--hashes FILE.txt [--from T0] [--to T1]\n"
-                      "--hashes FILE.txt --time T [--time T ...]\n",
+                      "--hashes FILE.txt --time T [--time T ...]\n"
+                      "--costly-starts\n",
                       "Draws frames of the show offline, through the demo's own start-up and frame function.\n"
                       "T is a demo time in patterns, 0 to 54.5. Every frame is the one a 60 fps run from 0\n"
                       "draws at that time: the random sources and every effect that carries state between\n"
@@ -144,6 +150,12 @@ static program_spec render_program(options *o) {
         {"--scale", "N", "draws every frame at N times 640 x 480 (1 to 4, default 1): PNGs, the sheet's\n"
                          "frames, the video and the hashed frames all have that size",
          [o](const char *v) { return take_scale(v, false, &o->scale); }},
+        {"--costly-starts", nullptr, "prints the span of starts, FROM TO, whose warm-up draws hundreds of\n"
+                                     "frames (the greetings' trails): a recording is best not cut inside it",
+         [o](const char *) {
+             o->costly_starts = true;
+             return std::string();
+         }},
     };
     p.options.push_back(data_folder_option());
     p.more = "With TARSIPEL_PLAIN_PASSES=1 in the environment every pass is drawn whole, without the\n"
@@ -155,6 +167,10 @@ static program_spec render_program(options *o) {
 // What is wrong with the options together, or "".
 static std::string check_options(const options &o) {
     bool video = !o.video.out.empty(), listed = video && o.video.hashes && !o.frames.empty();
+    if (o.costly_starts)
+        return video || !o.frames.empty() || !o.sheet.empty() || o.from_set || o.to_set || !o.video.sound
+                   ? "--costly-starts goes alone"
+                   : "";
     if (!o.pending_out.empty()) return "--out " + o.pending_out + " has no --time";
     if (video && !o.video.hashes && !o.force && access(o.video.out.c_str(), F_OK) == 0)
         return o.video.out + " is there already: --force replaces it";
@@ -249,10 +265,29 @@ static frame_span frames_of(const video_request &v) {
     return {first, last - first + 1};
 }
 
+// The processor time of this process (the renderer's threads too, not ffmpeg's) taken by its
+// start-up (up to the warm-up), the warm-up and the frames: what a part of a recording costs.
+struct cpu_marks { int64_t warm_up, frames; };
+
+static cpu_marks warm_up_timed(double time) {
+    cpu_marks marks;
+    marks.warm_up = read_process_cpu();
+    warm_up_to(time);
+    glFinish();  // the renderer may still hold the warm-up's frames queued: theirs, not the frames'
+    marks.frames = read_process_cpu();
+    return marks;
+}
+
+static void report_cpu(const cpu_marks &m, int count) {
+    double frames = (read_process_cpu() - m.frames) / 1e9;
+    fprintf(stderr, "demo-render: processor time %.2f s start-up, %.2f s warm-up, %.2f s frames (%.3f s a frame)\n",
+            m.warm_up / 1e9, (m.frames - m.warm_up) / 1e9, frames, frames / count);
+}
+
 static int render_hashes(const video_request &v, frame_span span) {
     FILE *out = fopen(v.out.c_str(), "w");
     if (!out) return cannot_write(v.out);
-    warm_up_to(show_frame_time(span.first));
+    cpu_marks cpu = warm_up_timed(show_frame_time(span.first));
     progress shown = start_progress(span.count);
     for (int f = 0; f < span.count; f++) {
         double time = show_frame_time(span.first + f);
@@ -263,6 +298,7 @@ static int render_hashes(const video_request &v, frame_span span) {
     }
     if (fclose(out) != 0) return cannot_write(v.out);
     fprintf(stderr, "demo-render: wrote %s (%d frames)\n", v.out.c_str(), span.count);
+    report_cpu(cpu, span.count);
     return 0;
 }
 
@@ -280,7 +316,7 @@ static int render_video(const video_request &v) {
         fprintf(stderr, "demo-render: cannot start ffmpeg (apt-get install ffmpeg)\n");
         return 1;
     }
-    warm_up_to(show_frame_time(span.first));
+    cpu_marks cpu = warm_up_timed(show_frame_time(span.first));
     progress shown = start_progress(span.count);
     bool ok = true;
     for (int f = 0; f < span.count && ok; f++) {
@@ -298,6 +334,7 @@ static int render_video(const video_request &v) {
         return 1;
     }
     fprintf(stderr, "demo-render: wrote %s (%d frames, %.2f s)\n", v.out.c_str(), span.count, span.count / 60.0);
+    report_cpu(cpu, span.count);
     return 0;
 }
 
@@ -318,6 +355,11 @@ int main(int argc, char **argv) {
     program_spec program = render_program(&o);
     int status = read_command_line(program, argc, argv, [&o] { return check_options(o); });
     if (status >= 0) return status;
+    if (o.costly_starts) {
+        show_span span = costly_start_span();
+        printf("%.9f %.9f\n", span.from, span.to);
+        return 0;
+    }
     if (!o.video.out.empty() && !writable(o.video.out)) return 1;
     if (!o.sheet.empty() && !writable(o.sheet)) return 1;
     for (const request &r : o.frames)

@@ -8,13 +8,8 @@
 #include "show/timeline.h"
 #include <GL/glext.h>
 #include <cstdlib>
-#include <ctime>
 
-static double cpu_now_ms() {
-    timespec ts;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
+static double cpu_now_ms() { return read_process_cpu() / 1e6; }
 
 static void finish_frame() {
     present_frame();
