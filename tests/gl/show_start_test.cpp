@@ -28,10 +28,13 @@ protected:
 static const double samples_per_pattern = 960.0 / 139.0 * 44100;
 
 // How far the music is ahead of the clock now, in samples: the position the device plays
-// minus the clock's time.
+// minus the clock's time, less the lead the clock adds with sound for the time a frame takes
+// to reach the screen (a frame of a slow build on a loaded machine, a tenth of a second or
+// more, would otherwise count against the music).
 static double music_lead() {
     double position = audio_channel_heard_position(music_stream, read_counter());
-    return position - clock_demo_time() * samples_per_pattern;
+    double clock = clock_demo_time() * samples_per_pattern;
+    return position - (clock - clock_frame_lead() * 44100);
 }
 
 TEST_F(show_start, first_frame_at_40_with_the_music_in_step) {
