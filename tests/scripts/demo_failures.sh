@@ -79,7 +79,7 @@ EOF_TABLE
 rm -rf tarsipel.mp3
 env -u TARSIPEL_NO_FAILURE_WINDOW SDL_AUDIODRIVER=dummy timeout 60 "$demo" --data "$dir" >out.txt 2>err.txt &
 pid=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^tarsipel: cannot play$' | head -1)
+window=$(find_window --onlyvisible --name '^tarsipel: cannot play$')
 [ -n "$window" ] || fail "failure window: none shown: $(cat err.txt)"
 xdotool mousemove --window "$window" 40 40 sleep 0.2 key q
 wait_gone "$pid" 15 || fail "failure window: a key did not close it"

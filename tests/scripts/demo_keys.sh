@@ -34,7 +34,7 @@ start_demo() {
   DEMO_KEY_TRACE=$dir/trace.txt SDL_AUDIODRIVER=${driver:-disk} SDL_DISKAUDIOFILE=$dir/sound.raw \
     "$demo" --window 760x480 "$@" >out.txt 2>err.txt &
   pid=$!
-  window=$(xdotool search --sync --onlyvisible --name '^tarsipel$' | head -1)
+  window=$(find_window --onlyvisible --name '^tarsipel$')
   [ -n "$window" ] || fail "no window named tarsipel"
   xdotool windowmove --sync "$window" 0 0  # GLUT leaves it at -1,-1, partly off the screen
   locate_window

@@ -18,7 +18,7 @@ start_xvfb 1024x768
 cp "$music" tarsipel.mp3
 SDL_AUDIODRIVER=dummy "$demo" --window 800x600 >out.txt 2>err.txt &
 pid=$!
-window=$(xdotool search --sync --name '^tarsipel$' | head -1)
+window=$(find_window --name '^tarsipel$')
 [ -n "$window" ] || fail "--window: no window named tarsipel"
 # The class follows the title by a moment.
 for try in $(seq 50); do
@@ -63,7 +63,7 @@ elapsed=$(echo "$(date +%s.%N) - $begin" | bc)
 cp "$music" tarsipel.mp3
 SDL_AUDIODRIVER=dummy timeout 30 "$demo" --window 640x480 >out.txt 2>err.txt &
 pid=$!
-window=$(xdotool search --sync --name '^tarsipel$' | head -1)
+window=$(find_window --name '^tarsipel$')
 [ -n "$window" ] || fail "pause: no window named tarsipel"
 info=$(xwininfo -id "$window")
 xdotool mousemove $(( $(awk '/Absolute upper-left X/ {print $4}' <<<"$info") + 10 )) \

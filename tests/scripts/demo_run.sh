@@ -15,13 +15,14 @@ pid=$!
 
 # The window covers the whole screen (it opens before the two-second pause).
 width=${size%x*} height=${size#*x}
+# (A window that closes while xwininfo lists them makes that listing fail: the next one counts.)
+covered=
 for tries in $(seq 300); do
   kill -0 $pid 2>/dev/null || fail "demo ended early: $(cat out.txt err.txt)"
-  xwininfo -root -children | grep -q "${width}x${height}+0+0" && break
+  xwininfo -root -children 2>/dev/null | grep -q "${width}x${height}+0+0" && { covered=1; break; }
   sleep 0.1
 done
-xwininfo -root -children | grep -q "${width}x${height}+0+0" || \
-  { xwininfo -root -tree; fail "no ${size} window at 0,0"; }
+[ -n "$covered" ] || { xwininfo -root -tree; fail "no ${size} window at 0,0"; }
 
 # The picture fills the widest 4:3 box of the screen, centred; outside it (bars) is black.
 # The opening frames light pixels near every edge of their frame.

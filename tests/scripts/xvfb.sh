@@ -29,6 +29,20 @@ wait_gone() {
   return 1
 }
 
+# find_window [--onlyvisible] TITLE_REGEX: prints the first window whose title matches, within
+# 60 s, or nothing. xdotool walks the whole tree, and a window that closes during the walk (a
+# demo-render beside the test, a GL probe at start-up) ends that walk with BadWindow: the walk
+# is tried again, never taken as the answer. Stops early once the demo ($pid) has ended.
+find_window() {
+  local found
+  for _ in $(seq 600); do
+    found=$(xdotool search "$@" 2>/dev/null | head -1)
+    [ -n "$found" ] && { echo "$found"; return; }
+    [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null && return
+    sleep 0.1
+  done
+}
+
 # frames_go_on WHAT: the demo ($pid) keeps running and using processor time (half a tenth
 # of a second of it, several frames) within 10 s; else fails with WHAT.
 frames_go_on() {
