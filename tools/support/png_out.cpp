@@ -22,7 +22,9 @@ static bool write_png_rows(const char *path, const unsigned char *pixels, int wi
     for (int y = 0; y < height; y++) png_write_row(png, (png_const_bytep)(pixels + (size_t)y * width * channels));
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    return fclose(file) == 0;
+    if (fclose(file) == 0) return true;
+    remove(path);  // the last bytes did not reach the disk: a short file must not stay
+    return false;
 }
 
 bool write_png(const char *path, const unsigned char *rgb, int width, int height) {
