@@ -137,14 +137,16 @@ static bool write_svg(const std::string &path) {
 }
 
 // The _NET_WM_ICON layout: for each size its width and height, then its pixels as 0xAARRGGBB.
-static bool write_window_icon(const std::string &path, const std::vector<int> &sizes) {
+static bool write_window_icon(const std::string &path, const std::vector<int> &sizes,
+                              const std::vector<std::vector<unsigned char>> &pictures) {
     FILE *file = fopen(path.c_str(), "w");
     if (!file) return false;
     fprintf(file, "// Written by make-icon (tools/make_icon): the window's icon, from the icon's own description.\n"
                   "#include \"player/window_icon.h\"\n\nconst uint32_t window_icon[] = {\n");
-    for (int size : sizes) {
+    for (size_t s = 0; s < sizes.size(); s++) {
+        int size = sizes[s];
         if (size > largest_window_icon) continue;
-        std::vector<unsigned char> rgba = rasterise(size);
+        const std::vector<unsigned char> &rgba = pictures[s];
         fprintf(file, "    %d, %d,", size, size);
         for (size_t i = 0; i < rgba.size() / 4; i++) {
             const unsigned char *p = &rgba[i * 4];
@@ -167,12 +169,14 @@ int main(int argc, char **argv) {
         if (*end || size < 16 || size > 1024) return fprintf(stderr, "make-icon: size %s: 16 to 1024\n", argv[a]), 2;
         sizes.push_back((int)size);
     }
+    std::vector<std::vector<unsigned char>> pictures;  // each size drawn once, for its PNG and the window's icon
     for (int size : sizes) {
+        pictures.push_back(rasterise(size));
         std::string path = dir + "/tarsipel_" + std::to_string(size) + ".png";
-        if (!write_png_rgba(path.c_str(), rasterise(size).data(), size, size))
+        if (!write_png_rgba(path.c_str(), pictures.back().data(), size, size))
             return fprintf(stderr, "make-icon: cannot write %s\n", path.c_str()), 1;
     }
     if (!write_svg(dir + "/tarsipel.svg")) return fprintf(stderr, "make-icon: cannot write %s/tarsipel.svg\n", dir.c_str()), 1;
-    if (!write_window_icon(argv[2], sizes)) return fprintf(stderr, "make-icon: cannot write %s\n", argv[2]), 1;
+    if (!write_window_icon(argv[2], sizes, pictures)) return fprintf(stderr, "make-icon: cannot write %s\n", argv[2]), 1;
     return 0;
 }
