@@ -2,7 +2,7 @@
 #include "fx/gl_setup.h"
 #include "fx/glow.h"
 #include "platform/gl.h"
-#include "platform/measures.h"
+#include "platform/frame_scale.h"
 
 void begin_glow_corner() { glViewport(0, 0, glow_capture_size, glow_capture_size); }
 

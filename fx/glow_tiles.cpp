@@ -1,7 +1,7 @@
 #include "fx/glow_tiles.h"
 #include "assets/textures.h"
 #include "platform/gl.h"
-#include "platform/measures.h"
+#include "platform/frame_scale.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "fx/warp.h"
 #include "assets/textures.h"
 #include "fx/gl_setup.h"
-#include "platform/measures.h"
+#include "platform/frame_scale.h"
 #include <cmath>
 
 float warp_grid[warp_rows * warp_columns][2];

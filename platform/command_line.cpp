@@ -26,6 +26,8 @@ options_result parse_command_line(const program_spec &p, int argc, char **argv, 
     for (int i = 1; i < argc; i++) {
         const char *arg = argv[i];
         if (int skip = glut_option_length(arg)) {
+            if (i + skip > argc) return error(std::string(arg) + " needs a value: " + arg +
+                                              (strcmp(arg, "-display") ? " WxH+X+Y" : " NAME"));
             i += skip - 1;
             continue;
         }

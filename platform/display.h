@@ -1,29 +1,20 @@
-// The window, the frame the scenes draw into, and the GLUT callbacks for size and keys.
+// The show's window and the frame the scenes draw into: GLUT's start, the window opened full
+// screen or not, the frame scaled into it, and the swaps paced to the screen. The key and
+// mouse callbacks are the player's (player/keys.h).
 #pragma once
-#include "platform/measures.h"
-#include <cstddef>
-#include <cstdint>
+#include "platform/frame_scale.h"
 
 // glutInit with GLUT's fatal errors reported in one line led by `program`: a display that
 // cannot be opened (the one named by "-display NAME", else $DISPLAY) gets a hint to run it
-// under xvfb-run, any other error GLUT's own text; either ends the program with status 1. The
-// display is opened once, by GLUT: a connection opened and closed just to look would make a
-// server with no other client (xvfb-run's) reset, and GLUT's own connection right after it
-// could then fail.
+// under xvfb-run (and, in a Wayland session with no X display, that it has no Xwayland), any
+// other error GLUT's own text; either ends the program with status 1. The display is opened
+// once, by GLUT: a connection opened and closed just to look would make a server with no other
+// client (xvfb-run's) reset, and GLUT's own connection right after it could then fail.
 void init_glut(const char *program, int *argc, char **argv);
-// A failure that ends the program, whose line is already on stderr: with failures_in_window
-// (the demo sets it; a tool in a script must not wait on a window) and stderr no terminal (the
-// demo started from a menu), the line is also shown in a small window until a key or a click
-// closes it, or 30 s pass. GLUT is initialised for it when it is not yet; without a display,
-// or with TARSIPEL_NO_FAILURE_WINDOW in the environment (the tests), nothing is shown. The
-// caller then exits with status.
-extern bool failures_in_window;
-void show_failure(const char *message, int status);
+// The show full screen: a window at the desktop's own size, asked to cover it (the window
+// manager's full-screen state), the cursor hidden. The video mode is never switched. The
+// show's windows are named by platform/window_name.h.
 void setup_display();
-// The icon the show's windows carry from when they open (as _NET_WM_ICON, which window
-// managers and task switchers show): for each size its width, height and width x height
-// pixels as 0xAARRGGBB. The data must outlive the windows; without a call they have none.
-void set_show_icon(const uint32_t *icon, size_t length);
 // setup_display for a show in a normal window of the given size (0 x 0: the largest 4:3
 // window within three quarters of the screen): the frame is scaled into it
 // as into the full screen, also after the window is resized; the cursor stays visible.
@@ -31,9 +22,16 @@ void setup_window(int width, int height);
 // The window's new size: the frame is scaled into it, and without the off-screen frame the
 // viewport follows it. The projection is the caller's (show/start.h's on_reshape).
 void window_resized(int width, int height);
-// Between full screen and a normal window, the picture's 4:3 kept either way. A show in the
-// 640 x 480 video mode stays in it: leaving the mode would take the GL context with it.
+// Between full screen and a normal window, the picture's 4:3 kept either way.
 void toggle_full_screen();
+// Whether the show's windows (setup_display, setup_window) ask for a swap interval of 1 when
+// they open (the default): each swap then waits for the screen's refresh, so a GPU shows whole
+// frames at the screen's rate. Off (--no-vsync), they ask for 0 where the driver can: frames
+// as fast as they are drawn, for measuring. The tools' windows are never paced.
+void set_vsync(bool on);
+// The current show window's swaps wait for the refresh: the driver took an interval of 1
+// (through GLX_EXT_swap_control, GLX_MESA_swap_control or GLX_SGI_swap_control).
+bool swaps_paced();
 
 // Scenes draw into an off-screen frame of frame_width x frame_height when framebuffer objects
 // exist; after each frame it is scaled into the window with its 4:3 shape kept. Without them,
@@ -43,9 +41,8 @@ void toggle_full_screen();
 // one line on stderr and exits with status 2, before anything is drawn.
 bool create_frame();
 // --scale auto: create_frame takes the largest scale whose frame fits within the window's
-// size at the start (all of 640N x 480N inside it), 1 when none larger does.
+// size at the start (largest_scale_within).
 void set_frame_scale_from_window();
-int largest_scale_within(int width, int height);
 void present_frame();
 bool frame_is_offscreen();
 // For drawing over the window after present_frame: the window is the target, its size given;

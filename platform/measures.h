@@ -9,18 +9,12 @@ constexpr double pattern_seconds = 960.0 / 139.0;  // about 6.906 s
 constexpr double patterns_per_second = 0.14479166666666665;
 // The last demo time drawn; the first frame past it ends the show (about 376.4 s).
 constexpr float show_end = 54.5f;
-// The frame every scene draws, whatever the window or screen, is 640 x 480 times the frame
-// scale (1 to 4, --scale): the show's geometry is free of the pixel size, and whatever is
-// tied to pixels (copies of the frame, scissor boxes, tiles) is given at scale 1 and
-// multiplied by frame_scale. The scale is set once at start-up, before any GL work, and then
-// only read (platform/display.cpp holds it).
+// The frame at scale 1, and the largest frame scale (--scale): the frame in use is
+// platform/frame_scale.h's.
 enum { base_frame_width = 640, base_frame_height = 480, largest_frame_scale = 4 };
-extern int frame_scale, frame_width, frame_height;
 // The largest square a scene copies out of the frame into a texture, at scale 1 (scene 6's
 // mirror): the GL must hold a texture of this side times the scale.
 enum { largest_frame_copy = 256 };
-// Sets frame_scale to n (1 to largest_frame_scale) and the frame's size with it.
-void set_frame_scale(int n);
 // One 60 fps frame, in patterns: the step of the offline renderer, the benchmarks and the
 // tests. Its frame times, and so every frame hash list made so far, follow from these bits.
 constexpr double show_frame_step = 139.0 / 960.0 / 60.0;

@@ -18,7 +18,9 @@ extern double clock_sound_tolerance;
 // the clock read to the swap, so the picture seen is the sound heard (scenes that draw slowly
 // would otherwise show each frame a frame time late). Without sound the clock is the show's
 // only time and is not led. Note each swap of a frame whose time was read from the clock;
-// frames drawn for a time given otherwise (the held frame while paused) are not noted.
+// frames drawn for a time given otherwise (the held frame while paused) are not noted. With
+// swaps paced to the screen's refresh, the swap is done once the wait for the refresh is over
+// (player/frame.cpp waits for it), and that wait is part of the lead.
 void clock_frame_swapped(int64_t swapped);
 // The lead added now, seconds (0 before any frame was noted since the clock was last started,
 // and capped at lead_limit; always 0 with DEMO_CLOCK_NO_LEAD=1 in the environment, for

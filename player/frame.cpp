@@ -33,6 +33,10 @@ void on_display() {
     draw_readout();
     draw_screen_notes();
     glutSwapBuffers();
+    // Paced to the refresh, a swap may be queued and the frame seen only at a later refresh:
+    // the wait for it is taken here, so the clock's lead (read to swap) includes it and the
+    // frames queue no deeper than one.
+    if (swaps_paced()) glFinish();
     if (!show.paused) clock_frame_swapped(read_counter());  // its time was read from the clock
     after_frame();
     // Paused, frames come only when a key or the window asks for one.

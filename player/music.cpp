@@ -1,6 +1,6 @@
 #include "player/music.h"
 #include "platform/audio.h"
-#include "platform/display.h"
+#include "platform/failure_window.h"
 #include "platform/measures.h"
 #include "platform/run_files.h"
 #include "player/clock.h"

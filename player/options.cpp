@@ -14,7 +14,7 @@ static std::string indented(const char *text) {
 
 program_spec show_program(show_options *o, const char *name) {
     program_spec p = {name,
-                      "[--window [WxH]] [--start T] [--mute] [--audio-offset MS] [--scale N] [--data DIR] [GLUT options]\n",
+                      "[--window [WxH]] [--start T] [--mute] [--audio-offset MS] [--scale N] [--no-vsync] [--data DIR] [GLUT options]\n",
                       "Plays the show full screen with its music, from the start to the end.\n",
                       {}};
     p.options = {
@@ -46,6 +46,13 @@ program_spec show_program(show_options *o, const char *name) {
          "draws the frame at N times 640 x 480 (1 to 4, default 1), sharper on a\n"
          "large screen; auto: the largest N whose frame fits the screen or window",
          [o](const char *v) { return take_scale(v, true, &o->scale); }},
+        {"--no-vsync", nullptr,
+         "frames as fast as they are drawn, not paced to the screen's refresh\n"
+         "(for measuring; may tear)",
+         [o](const char *) {
+             o->vsync = false;
+             return "";
+         }},
         data_folder_option(),
     };
     static const std::string more = std::string("GLUT's own options (-display NAME, -geometry, -sync, ...) are passed on to GLUT.\n"

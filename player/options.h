@@ -11,6 +11,7 @@ struct show_options {
     bool mute = false;  // no sound device; the clock alone drives the show
     int audio_offset_ms = 0;  // the picture held back against the sound (negative: ahead)
     int scale = 1;  // the frame is 640 x 480 times this; 0: the largest that fits the window
+    bool vsync = true;  // swaps wait for the screen's refresh (platform/display.h's set_vsync)
 };
 // The bounds of --audio-offset, in milliseconds.
 constexpr int largest_audio_offset_ms = 2000;

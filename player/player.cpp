@@ -3,9 +3,11 @@
 #include "platform/command_line.h"
 #include "platform/counter.h"
 #include "platform/display.h"
+#include "platform/failure_window.h"
 #include "platform/gl.h"
 #include "platform/heap.h"
 #include "platform/screen_awake.h"
+#include "platform/window_name.h"
 #include "player/clock.h"
 #include "player/frame.h"
 #include "player/keys.h"
@@ -64,6 +66,7 @@ int demo_main(int argc, char **argv) {
     show.muted = options.mute;  // or by init_music, when no sound device opens
     if (options.scale > 0) set_frame_scale(options.scale);
     else set_frame_scale_from_window();
+    set_vsync(options.vsync);
     if (status < 0)
         status = start_program(program.name, &argc, argv, options.windowed ? show_window : show_full_screen,
                                options.window_width, options.window_height, options.mute ? nullptr : init_music);

@@ -13,7 +13,7 @@
 #include "fx/overlays.h"
 #include "fx/waves.h"
 #include "platform/gl.h"
-#include "platform/measures.h"
+#include "platform/frame_scale.h"
 #include "scenes/scenes.h"
 #include <cmath>
 

@@ -9,6 +9,7 @@
 #include "fx/procedural.h"
 #include "platform/counter.h"
 #include "platform/display.h"
+#include "platform/failure_window.h"
 #include "platform/heap.h"
 #include "platform/run_files.h"
 #include "scenes/scenes.h"

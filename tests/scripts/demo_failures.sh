@@ -74,13 +74,19 @@ a WAV file|printf 'RIFF\x24\x10\x00\x00WAVEfmt ' >tarsipel.mp3; head -c 1048576 
 cut in half|head -c $half "$music" >tarsipel.mp3|it lasts 1[0-9][0-9]\.[0-9]+ s, shorter than the show's 376\.40 s
 EOF_TABLE
 
-# Started from a menu (stderr no terminal), the failure is also shown in a window, until a key
-# closes it.
+# Started from a menu (stderr no terminal), the failure is also shown in a window, classed
+# tarsipel, until a key closes it.
 rm -rf tarsipel.mp3
 env -u TARSIPEL_NO_FAILURE_WINDOW SDL_AUDIODRIVER=dummy timeout 60 "$demo" --data "$dir" >out.txt 2>err.txt &
 pid=$!
 window=$(find_window --onlyvisible --name '^tarsipel: cannot play$')
 [ -n "$window" ] || fail "failure window: none shown: $(cat err.txt)"
+# Of the show's class, as its own window, which desktops group it with.
+for _ in $(seq 50); do
+  xprop -id "$window" WM_CLASS | grep -q '"tarsipel", "tarsipel"' && break
+  sleep 0.1
+done
+xprop -id "$window" WM_CLASS | grep -q '"tarsipel", "tarsipel"' || fail "failure window: $(xprop -id "$window" WM_CLASS)"
 xdotool mousemove --window "$window" 40 40 sleep 0.2 key q
 wait_gone "$pid" 15 || fail "failure window: a key did not close it"
 wait "$pid"
@@ -88,7 +94,7 @@ status=$?
 pid=
 [ $status = 1 ] && grep -q "^Error([0-9]*): soundtrack $dir/tarsipel.mp3: can't open it" err.txt ||
   fail "failure window: status $status: $(cat err.txt)"
-echo "failure window: shown, closed by a key, status 1"
+echo "failure window: shown, classed tarsipel, closed by a key, status 1"
 
 # Unreadable: root reads a file whatever its mode, so the case is only made for other users.
 rm -rf tarsipel.mp3

@@ -1,7 +1,7 @@
 # The command lines of the demo, demo-render and scene-bench, read by one reader: --help on
 # stdout with status 0, --version, and every bad value refused in one line on stderr with
 # status 2 (a file that cannot be written: 1) before any window opens; without a display each
-# says so in one line. Runs with no display and no sound driver: opening either fails loudly.
+# says so in one line (in a Wayland session, that it has no Xwayland). Runs with no display and no sound driver: opening either fails loudly.
 # Usage: programs_cli.sh DEMO DEMO_RENDER SCENE_BENCH VERSION (from the build folder)
 set -u
 demo=$1 render=$2 bench=$3 version=$4
@@ -42,6 +42,9 @@ demo|--window 800x600 --start 60|2|err|bad value for --start: '60'
 demo|--window 0x600|2|err|'0x600'
 demo|--start|2|err|--start needs a value
 demo|-display :0 --mute --extra|2|err|unknown option --extra
+demo|--mute -display|2|err|demo: -display needs a value: -display NAME; see demo --help
+demo|--help|0|out|  --no-vsync
+demo|--no-vsync=1|2|err|--no-vsync takes no value
 demo|--mute=yes|2|err|--mute takes no value
 demo|--help=me|2|err|--help takes no value
 demo|--mute|1|err|demo: no display found
@@ -58,6 +61,7 @@ demo|--start 6:17|2|err|bad value for --start: '6:17'
 demo|--data /nonexistent-folder --mute|2|err|bad value for --data: '/nonexistent-folder' (a folder that holds data/ or tarsipel.mp3)
 demo-render|--help|0|out|Usage: demo-render --time T --out FILE.png
 demo-render|--help|0|out|  --hashes FILE.txt
+demo-render|--time 1 --out @/x.png -geometry|2|err|demo-render: -geometry needs a value
 demo-render|--version|0|out|demo-render (tarsipel) $version
 demo-render|--time 54.6 --out @/x.png|2|err|bad value for --time: '54.6'
 demo-render|--time -0.1 --out @/x.png|2|err|'-0.1'
@@ -124,6 +128,16 @@ scene-bench|--plot /nonexistent-folder/p.png|1|err|scene-bench: cannot write /no
 scene-bench|--plot @/p.jpg|2|err|bad value for --plot: '$dir/p.jpg' (a file name ending in .png)
 scene-bench|--table @/old.mp4/t.md|1|err|scene-bench: cannot write $dir/old.mp4/t.md: not in a folder
 EOF
+
+# In a Wayland session without Xwayland (WAYLAND_DISPLAY and no DISPLAY) the line says so; the
+# plain no-display line does not.
+env -u DISPLAY WAYLAND_DISPLAY=wayland-0 SDL_AUDIODRIVER=no-such-driver timeout 20 "$demo" --mute \
+  >"$dir/out.txt" 2>"$dir/err.txt"
+status=$?
+[ $status = 1 ] && [ "$(wc -l <"$dir/err.txt")" = 1 ] && grep -qF "demo: no display found: this Wayland session has no Xwayland" "$dir/err.txt" ||
+  { echo "FAIL: no Xwayland: status $status: $(cat "$dir/out.txt" "$dir/err.txt")"; failed=1; }
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=no-such-driver timeout 20 "$demo" --mute >"$dir/out.txt" 2>"$dir/err.txt"
+grep -q Wayland "$dir/err.txt" && { echo "FAIL: no display, no Wayland: $(cat "$dir/err.txt")"; failed=1; }
 
 # scene-bench's --size must fit the screen, else the window would be cut to it: refused
 # before any frame is timed.

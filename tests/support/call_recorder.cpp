@@ -2,8 +2,11 @@
 // then calls the real function (__real_NAME, which the linker points at the original). The
 // C++ functions are wrapped under their linker names.
 #include "tests/support/call_recorder.h"
+#include <GL/glx.h>
+#include <GL/glxext.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 recorded_calls calls;
 call_switches switches;
@@ -119,6 +122,41 @@ void __wrap_gluLookAt(double ex, double ey, double ez, double cx, double cy, dou
     calls.looks.push_back({{ex, ey, ez, cx, cy, cz, ux, uy, uz}});
     __real_gluLookAt(ex, ey, ez, cx, cy, cz, ux, uy, uz);
 }
+
+// GLX: the swap interval functions are handed out wrapped, so their calls are recorded.
+
+const char *__real_glXQueryExtensionsString(Display *, int);
+const char *__wrap_glXQueryExtensionsString(Display *display, int screen) {
+    return switches.glx_extensions ? switches.glx_extensions : __real_glXQueryExtensionsString(display, screen);
+}
+
+__GLXextFuncPtr __real_glXGetProcAddress(const GLubyte *);
+static __GLXextFuncPtr real_proc(const char *name) { return __real_glXGetProcAddress((const GLubyte *)name); }
+static bool pass_swap_interval(const char *function, int interval) {
+    calls.swap_intervals.push_back({function, interval});
+    return !switches.glx_extensions;
+}
+static void swap_interval_ext(Display *display, GLXDrawable drawable, int interval) {
+    if (pass_swap_interval("glXSwapIntervalEXT", interval))
+        ((PFNGLXSWAPINTERVALEXTPROC)real_proc("glXSwapIntervalEXT"))(display, drawable, interval);
+}
+static int swap_interval_mesa(unsigned interval) {
+    if (!pass_swap_interval("glXSwapIntervalMESA", (int)interval)) return 0;
+    return ((PFNGLXSWAPINTERVALMESAPROC)real_proc("glXSwapIntervalMESA"))(interval);
+}
+static int swap_interval_sgi(int interval) {
+    if (!pass_swap_interval("glXSwapIntervalSGI", interval)) return 0;
+    return ((PFNGLXSWAPINTERVALSGIPROC)real_proc("glXSwapIntervalSGI"))(interval);
+}
+__GLXextFuncPtr __wrap_glXGetProcAddress(const GLubyte *name) {
+    const char *n = (const char *)name;
+    if (!strcmp(n, "glXSwapIntervalEXT")) return (__GLXextFuncPtr)swap_interval_ext;
+    if (!strcmp(n, "glXSwapIntervalMESA")) return (__GLXextFuncPtr)swap_interval_mesa;
+    if (!strcmp(n, "glXSwapIntervalSGI")) return (__GLXextFuncPtr)swap_interval_sgi;
+    return __real_glXGetProcAddress(name);
+}
+
+// GLUT
 
 void __real_glutSolidIcosahedron();
 void __wrap_glutSolidIcosahedron() {

@@ -39,6 +39,9 @@ struct ring_call { float open, angle, z; gl_snapshot state; };
 struct spike_call { std::array<float, 13> args; gl_snapshot state; };  // draw_oriented_triangle
 struct look_call { std::array<double, 9> args; };                       // gluLookAt
 struct point_call { float colour[3], p[3]; };                           // one point of glDrawArrays
+// A swap interval asked for through a function glXGetProcAddress handed out:
+// "glXSwapIntervalEXT", "glXSwapIntervalMESA" or "glXSwapIntervalSGI".
+struct swap_interval_call { std::string function; int interval; };
 
 // Everything recorded since the last clear(), in call order per kind.
 struct recorded_calls {
@@ -64,6 +67,7 @@ struct recorded_calls {
     std::vector<look_call> looks;
     std::vector<gl_snapshot> icosahedra;  // glutSolidIcosahedron
     std::vector<point_call> points;
+    std::vector<swap_interval_call> swap_intervals;
 
     void clear() { *this = recorded_calls(); }
     // The calls of one list, in order.
@@ -79,6 +83,9 @@ struct call_switches {
     bool depth_test_passes_all = false;  // glDepthFunc(GL_LEQUAL) becomes GL_ALWAYS
     bool read_corner_depth = false;     // glCallList records the least depth in the 41 x 21 corner
     bool (*hold_list)(const list_call &) = nullptr;  // glCallList is left out where it says so
+    // Set: glXQueryExtensionsString answers this list, as another driver would, and the swap
+    // interval calls are recorded but not passed on (the real driver may lack them).
+    const char *glx_extensions = nullptr;
 };
 extern call_switches switches;
 

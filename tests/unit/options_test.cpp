@@ -15,6 +15,11 @@ static show_options window(int w, int h, double start = 0, bool mute = false) {
 }
 static show_options at(double start, bool mute = false) { return {false, 0, 0, start, mute}; }
 static show_options offset(int ms) { return {false, 0, 0, 0, false, ms}; }
+static show_options unpaced() {
+    show_options o;
+    o.vsync = false;
+    return o;
+}
 
 TEST(options, table) {
     const options_case cases[] = {
@@ -88,6 +93,11 @@ TEST(options, table) {
         {{"--audio-offset", "12.5"}, options_error, {}, "12.5"},
         {{"--audio-offset", " 5"}, options_error, {}, " 5"},
         {{"--audio-offset"}, options_error, {}, "--audio-offset"},
+        {{"--no-vsync"}, options_run, unpaced(), nullptr},
+        {{"--no-vsync=yes"}, options_error, {}, "--no-vsync=yes"},
+        // GLUT's options that take a value, given none: refused here, not by GLUT.
+        {{"--mute", "-display"}, options_error, {}, "-display"},
+        {{"-geometry"}, options_error, {}, "-geometry"},
     };
     for (const options_case &c : cases) {
         std::vector<char *> argv = {(char *)"demo"};
@@ -103,6 +113,7 @@ TEST(options, table) {
             EXPECT_EQ(got.start, c.want.start) << shown;
             EXPECT_EQ(got.mute, c.want.mute) << shown;
             EXPECT_EQ(got.audio_offset_ms, c.want.audio_offset_ms) << shown;
+            EXPECT_EQ(got.vsync, c.want.vsync) << shown;
         }
         if (c.named) {
             EXPECT_NE(message.find(c.named), std::string::npos) << shown << ": " << message;

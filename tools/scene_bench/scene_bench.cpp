@@ -10,6 +10,7 @@
 // whole show is also a check that no frame errs.
 #include "platform/command_line.h"
 #include "platform/counter.h"
+#include "platform/frame_scale.h"
 #include "platform/gl.h"
 #include "platform/heap.h"
 #include "platform/run_files.h"
