@@ -92,11 +92,12 @@ int audio_channel_resume(uint32_t handle);
 int audio_channel_silence(uint32_t handle, bool silent);
 // The sample frame of the stream the device plays at now (CLOCK_MONOTONIC, ns), in fractions:
 // what the stream had handed to the device when it last asked for a buffer, less what the
-// device still held then (a third of a buffer through PulseAudio, the buffer before for other
-// real devices; nothing for SDL's disk and dummy drivers, which play a buffer as they are
-// handed it), moving on at the device's rate
-// but never more than a buffer past that request (a device that stalls holds the position). Before the device has asked for any of it, where the stream was
-// started or last moved to; -1 for an unknown handle.
+// device still held then, moving on at the device's rate but never more than a buffer past
+// that request (a device that stalls holds the position). What the device held is the sound
+// server's own figure where it gives one (PulseAudio: platform/audio_layer.h), else the buffer
+// before for real devices, and nothing for SDL's disk and dummy drivers, which play a buffer as
+// they are handed it. Before the device has asked for any of it, where the stream was started
+// or last moved to; -1 for an unknown handle.
 double audio_channel_heard_position(uint32_t handle, int64_t now);
 // Stops a stream and frees it; its handle is then unknown and its slot free again.
 int audio_stream_free(uint32_t handle);
