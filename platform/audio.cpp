@@ -56,45 +56,54 @@ struct stream {
     int64_t ring_sample[ring_frames];
 };
 
-static stream streams[max_streams];
-static std::mutex heard_lock;
-static SDL_AudioDeviceID device;
-static int output_rate;
-static int device_buffer;     // the device's buffer, in sample frames, as SDL opened it
-static int device_queue;      // what it still holds when it asks for the next, sample frames
-static int last_error;
-static char last_reason[256];
-
-// The decoding thread: it keeps every playing stream's ring full, waking every few milliseconds (a
-// start or a seek decodes the first buffers itself). Made with new and never destroyed by the
-// runtime: a process that exits without audio_free (a death test, an exit on a failure) must
-// not meet the destructor of a thread still running.
-static std::thread *decoder_thread;
-static std::atomic<bool> decoder_running;
+// The layer's state, shared by its calls, SDL's audio thread (fill_device) and the decoding
+// thread (decode_ahead).
+struct layer_state {
+    stream streams[max_streams];
+    std::mutex heard_lock;          // the streams' asked_sample, asked_time and floor; queue
+    SDL_AudioDeviceID device;
+    int output_rate;
+    int device_buffer;              // the device's buffer, in sample frames, as SDL opened it
+    // What the device still holds when it asks for the next buffer, sample frames: assumed from
+    // the driver (device_queue), or as the sound server reports it (queue).
+    int device_queue;
+    queue_reports queue;
+    int64_t last_request;           // when the device last asked for a buffer (ns), for the reports
+    int last_error;
+    char last_reason[256];
+    char tried_driver[64] = "none";  // the SDL driver asked for or started, kept for messages
+    // The decoding thread: it keeps every playing stream's ring full, waking every few
+    // milliseconds (a start or a seek decodes the first buffers itself). Made with new and never
+    // destroyed by the runtime: a process that exits without audio_free (a death test, an exit
+    // on a failure) must not meet the destructor of a thread still running.
+    std::thread *decoder_thread;
+    std::atomic<bool> decoder_running;
+};
+static layer_state layer;
 static const auto decoder_nap = std::chrono::milliseconds(5);
 
 int audio_fail(int code, const char *reason) {
-    last_error = code;
-    snprintf(last_reason, sizeof last_reason, "%s", reason ? reason : "");
+    layer.last_error = code;
+    snprintf(layer.last_reason, sizeof layer.last_reason, "%s", reason ? reason : "");
     return 0;
 }
 
 int audio_succeed() {
-    last_error = audio_ok;
-    last_reason[0] = 0;
+    layer.last_error = audio_ok;
+    layer.last_reason[0] = 0;
     return 1;
 }
 
 static stream *find(uint32_t handle) {
-    if (handle < 1 || handle > max_streams || !streams[handle - 1].decoder) return nullptr;
-    return &streams[handle - 1];
+    if (handle < 1 || handle > max_streams || !layer.streams[handle - 1].decoder) return nullptr;
+    return &layer.streams[handle - 1];
 }
 
 static void lock_device() {
-    if (device) SDL_LockAudioDevice(device);
+    if (layer.device) SDL_LockAudioDevice(layer.device);
 }
 static void unlock_device() {
-    if (device) SDL_UnlockAudioDevice(device);
+    if (layer.device) SDL_UnlockAudioDevice(layer.device);
 }
 
 // Decodes into the ring, with s.decoding held, until it is full or `wanted` frames more are
@@ -123,10 +132,10 @@ static void fill_ring(stream &s, int64_t wanted) {
 }
 
 static void decode_ahead() {
-    while (decoder_running) {
-        for (stream &s : streams) {
+    while (layer.decoder_running) {
+        for (stream &s : layer.streams) {
             // A piece at a time, the lock let go between pieces.
-            for (bool more = true; more && decoder_running;) {
+            for (bool more = true; more && layer.decoder_running;) {
                 std::lock_guard<std::mutex> hold(s.decoding);
                 if (!s.decoder || !s.playing || s.ended) break;  // whether it loops is known once it plays
                 int64_t before = s.written;
@@ -175,7 +184,7 @@ static void mix_all(unsigned char *out, int len, bool may_decode) {
     // A piece at a time: any length is served, however much the ring holds.
     for (int offset = 0; offset < len; offset += piece_frames * 4) {
         int part = std::min(len - offset, (int)piece_frames * 4);
-        for (stream &s : streams)
+        for (stream &s : layer.streams)
             if (s.decoder && s.playing && !s.held) mix_stream(s, (Sint16 *)(out + offset), part / 4, may_decode);
     }
 }
@@ -187,18 +196,16 @@ void audio_mix(unsigned char *out, int len) { mix_all(out, len, true); }
 static void fill_device(void *, Uint8 *out, int len) {
     int64_t now = read_counter();
     {
-        std::lock_guard<std::mutex> hold(heard_lock);
-        for (stream &s : streams) {
+        std::lock_guard<std::mutex> hold(layer.heard_lock);
+        for (stream &s : layer.streams) {
             if (!s.decoder || !s.playing || s.held) continue;
             s.asked_sample = s.next;
             s.asked_time = now;
         }
+        layer.last_request = now;
     }
     mix_all(out, len, false);
 }
-
-// The driver SDL was asked for or started, kept for messages after SDL's audio is closed.
-static char tried_driver[64] = "none";
 
 // The sound libraries under SDL write their own complaints on stderr while a driver starts or
 // a device fails to open (ALSA alone writes several lines for a machine without a sound card);
@@ -220,15 +227,41 @@ struct quiet_stderr {
     }
 };
 
-int audio_init(int device_index, int freq, uint32_t) {
-    if (device) return audio_fail(audio_error_already);
+bool note_queue_report(queue_reports &r, double latency, int64_t sent, int64_t received, int64_t asked,
+                       int buffer, int rate) {
+    if (!asked || asked >= sent) return false;
+    // The server answered somewhere within the round trip: its middle is taken.
+    double since = (double)(sent + received - 2 * asked) * 0.5e-9 * rate;
+    r.frames[r.next] = std::max(0.0, latency * rate + since - buffer);
+    r.next = (r.next + 1) % queue_reports::kept;
+    r.count = std::min(r.count + 1, (int)queue_reports::kept);
+    return true;
+}
+
+double reported_queue(const queue_reports &r, double fallback) {
+    if (!r.count) return fallback;
+    double sorted[queue_reports::kept];
+    std::copy(r.frames, r.frames + r.count, sorted);
+    std::nth_element(sorted, sorted + r.count / 2, sorted + r.count);
+    return sorted[r.count / 2];
+}
+
+// The sound server's answers (on its asking thread).
+static void server_report(double latency, int64_t sent, int64_t received) {
+    std::lock_guard<std::mutex> hold(layer.heard_lock);
+    note_queue_report(layer.queue, latency, sent, received, layer.last_request, layer.device_buffer,
+                      layer.output_rate);
+}
+
+int audio_init(int device_index, int freq) {
+    if (layer.device) return audio_fail(audio_error_already);
     quiet_stderr quiet;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     const char *asked = getenv("SDL_AUDIODRIVER");
-    snprintf(tried_driver, sizeof tried_driver, "%s", asked && *asked ? asked : "any");
+    snprintf(layer.tried_driver, sizeof layer.tried_driver, "%s", asked && *asked ? asked : "any");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return audio_fail(audio_error_driver, SDL_GetError());
     if (const char *started = SDL_GetCurrentAudioDriver())
-        snprintf(tried_driver, sizeof tried_driver, "%s", started);
+        snprintf(layer.tried_driver, sizeof layer.tried_driver, "%s", started);
     const char *name = device_index < 0 ? nullptr : SDL_GetAudioDeviceName(device_index, 0);
     SDL_AudioSpec want, have;
     SDL_zero(want);
@@ -243,40 +276,45 @@ int audio_init(int device_index, int freq, uint32_t) {
     }
     // Opened with no changes allowed: SDL converts to whatever the hardware takes, so the
     // buffer and its rate are the ones asked for.
-    device = SDL_OpenAudioDevice(name, 0, &want, &have, 0);
-    if (!device) {
+    layer.device = SDL_OpenAudioDevice(name, 0, &want, &have, 0);
+    if (!layer.device) {
         audio_fail(audio_error_device, SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return 0;
     }
-    output_rate = freq;
-    device_buffer = have.samples;
+    layer.output_rate = freq;
+    layer.device_buffer = have.samples;
+    layer.queue = {};
+    layer.last_request = 0;
     // SDL's disk and dummy drivers play a buffer (write it out, or drop it) as soon as they
     // are handed it, then wait its length before they ask again; the drivers of real devices
-    // ask when there is room, while the buffer before is still to be played.
+    // ask when there is room, while the buffer before is still to be played. How much is still
+    // to be played then depends on the server and its settings: through a sound server
+    // (PulseAudio, PipeWire) the server is asked, and until it answers, and for other real
+    // devices, the whole buffer before is taken, which is never ahead of what is heard.
     const char *driver = SDL_GetCurrentAudioDriver();
     bool at_once = driver && (!strcmp(driver, "disk") || !strcmp(driver, "dummy"));
-    // Through PulseAudio SDL asks when the server holds about a third of a buffer of the
-    // stream: taken as a whole buffer, the position was 30 ms behind what the sink played
-    // (tools/av_sync, SDL 2.26, at every load). What the sound card still holds after the
-    // server comes on top, so this is never ahead of what is heard.
-    bool pulse = driver && !strcmp(driver, "pulseaudio");
-    device_queue = at_once ? 0 : pulse ? device_buffer / 3 : device_buffer;
+    layer.device_queue = at_once ? 0 : layer.device_buffer;
     mpg123_init();
-    decoder_running = true;
-    decoder_thread = new std::thread(decode_ahead);
+    layer.decoder_running = true;
+    layer.decoder_thread = new std::thread(decode_ahead);
+    if (driver && (!strcmp(driver, "pulseaudio") || !strcmp(driver, "pipewire"))) ask_sound_server(server_report);
     return audio_succeed();
 }
 
-const char *audio_driver_name() { return tried_driver; }
+const char *audio_driver_name() { return layer.tried_driver; }
 
-uint32_t audio_stream_create_file(const char *path, uint32_t) {
+double audio_device_buffer_seconds() {
+    return layer.device ? (double)layer.device_buffer / layer.output_rate : 0;
+}
+
+uint32_t audio_stream_create_file(const char *path) {
     int slot = 0;
-    while (slot < max_streams && streams[slot].decoder) slot++;
+    while (slot < max_streams && layer.streams[slot].decoder) slot++;
     if (slot == max_streams) return audio_fail(audio_error_mem, "all streams in use");
     opened_mp3 mp3;
-    if (!open_mp3_file(path, device ? output_rate : 0, &mp3)) return 0;
-    stream &s = streams[slot];
+    if (!open_mp3_file(path, layer.device ? layer.output_rate : 0, &mp3)) return 0;
+    stream &s = layer.streams[slot];
     std::lock_guard<std::mutex> hold(s.decoding);  // the decoding thread finds it whole
     lock_device();
     s.decoder = mp3.decoder;
@@ -306,8 +344,8 @@ int audio_stream_info(uint32_t handle, long *rate, int64_t *length) {
 }
 
 int audio_start() {
-    if (!device) return audio_fail(audio_error_init);
-    SDL_PauseAudioDevice(device, 0);
+    if (!layer.device) return audio_fail(audio_error_init);
+    SDL_PauseAudioDevice(layer.device, 0);
     return audio_succeed();
 }
 
@@ -345,7 +383,7 @@ int audio_stream_play(uint32_t handle, int flush, uint32_t flags) {
         fill_ring(*s, ready_frames - (s->written - s->taken));
     }
     {
-        std::lock_guard<std::mutex> hold(heard_lock);
+        std::lock_guard<std::mutex> hold(layer.heard_lock);
         s->floor = s->next;
         s->asked_time = 0;
     }
@@ -364,7 +402,7 @@ int audio_channel_set_position(uint32_t handle, int64_t sample) {
         return audio_fail(audio_error_position, mpg123_strerror(s->decoder));
     }
     // What the device still holds from before is not of the new place: it is heard from there.
-    std::lock_guard<std::mutex> hold(heard_lock);
+    std::lock_guard<std::mutex> hold(layer.heard_lock);
     s->floor = s->next;
     s->asked_time = 0;
     return audio_succeed();
@@ -399,13 +437,14 @@ int64_t audio_channel_get_position(uint32_t handle) {
 double audio_channel_heard_position(uint32_t handle, int64_t now) {
     stream *s = find(handle);
     if (!s) return -1;
-    std::lock_guard<std::mutex> hold(heard_lock);
+    std::lock_guard<std::mutex> hold(layer.heard_lock);
     if (!s->asked_time) return (double)s->floor;  // the device has not asked for it yet
     // Between requests the device plays at its rate; it never gets further than the buffer
     // it was last handed, however long the next request is late (a stall).
-    double played = (double)(now - s->asked_time) * 1e-9 * output_rate;
-    played = std::clamp(played, 0.0, (double)device_buffer);
-    return std::max((double)s->floor, (double)(s->asked_sample - device_queue) + played);
+    double played = (double)(now - s->asked_time) * 1e-9 * layer.output_rate;
+    played = std::clamp(played, 0.0, (double)layer.device_buffer);
+    double queue = reported_queue(layer.queue, layer.device_queue);
+    return std::max((double)s->floor, (double)s->asked_sample - queue + played);
 }
 
 int audio_stream_free(uint32_t handle) {
@@ -429,20 +468,21 @@ int audio_channel_is_active(uint32_t handle) {
     return s && s->playing ? 1 : 0;
 }
 
-int audio_error_code() { return last_error; }
-const char *audio_error_text() { return last_reason; }
+int audio_error_code() { return layer.last_error; }
+const char *audio_error_text() { return layer.last_reason; }
 
 int audio_free() {
-    bool had_device = device != 0;
-    if (decoder_thread) {
-        decoder_running = false;
-        decoder_thread->join();
-        delete decoder_thread;
-        decoder_thread = nullptr;
+    bool had_device = layer.device != 0;
+    stop_asking_sound_server();  // before the device: its answers are about the device's stream
+    if (layer.decoder_thread) {
+        layer.decoder_running = false;
+        layer.decoder_thread->join();
+        delete layer.decoder_thread;
+        layer.decoder_thread = nullptr;
     }
-    if (device) SDL_CloseAudioDevice(device);  // waits for the audio thread to leave fill_device
-    device = 0;
-    for (stream &s : streams) {
+    if (layer.device) SDL_CloseAudioDevice(layer.device);  // waits for the audio thread to leave fill_device
+    layer.device = 0;
+    for (stream &s : layer.streams) {
         if (s.decoder) mpg123_delete(s.decoder);
         s.decoder = nullptr;
         s.playing = false;

@@ -10,10 +10,7 @@
 #include <cstdint>
 
 enum {
-    audio_loop = 4,  // stream flag: restart at the beginning when the end is reached
-    // stream flag: scan the whole file for its exact length and seek points at creation; the
-    // layer's streams always do, so it only says what the caller asks for
-    audio_prescan = 0x20000,
+    audio_loop = 4,  // audio_stream_play's flag: restart at the beginning when the end is reached
     // The device's buffer, in sample frames (46 ms at 44100 Hz): long enough that a device
     // thread kept waiting by a busy machine still finds sound queued, short enough that a pause
     // or a jump is heard within a tenth of a second.
@@ -21,6 +18,10 @@ enum {
     audio_fade_samples = 441,     // a pause fades out, and the resumption in, over 10 ms
 };
 
+// The codes are those the show's first audio library gave for the same failures, so an
+// "Error(N)" line names the failure by the number it always had; the numbers between them stand
+// for failures this layer cannot meet (they belonged to features it does not have), and are
+// not reused for new ones.
 enum audio_error {
     audio_ok = 0,
     audio_error_mem = 1,       // out of memory or stream slots
@@ -51,22 +52,27 @@ void audio_describe_versions(const audio_library_versions &built,
 // the description in message.
 int audio_check_version(char *message, size_t size);
 
-// device -1 is the default output; freq is the output rate in Hz; flags are unused. What the
-// sound libraries write on stderr meanwhile is dropped: a failure is the caller's to report.
-int audio_init(int device, int freq, uint32_t flags);
+// device -1 is the default output; freq is the output rate in Hz. What the sound libraries
+// write on stderr meanwhile is dropped: a failure is the caller's to report.
+int audio_init(int device, int freq);
+// The device's buffer as it was opened, in seconds (audio_buffer_samples at the output rate);
+// 0 without a device.
+double audio_device_buffer_seconds();
 // The SDL audio driver that audio_init started, or was asked for ($SDL_AUDIODRIVER) when none
 // started ("pulseaudio", "alsa", "disk", ...; "any" when SDL tried each it has), also after a
 // failure; "none" before audio_init.
 const char *audio_driver_name();
 // A stream of the file, or 0. The file must be a regular file (a FIFO, a device or a folder is
 // refused without waiting on it); it is read whole and checked now: MPEG audio, its rate and
-// exact length read. It is decoded as it plays, ahead of the device. Before audio_init the stream keeps the file's
-// own rate, which the device can then be opened at; after it, the device's rate.
-uint32_t audio_stream_create_file(const char *path, uint32_t flags);
+// exact length and seek points read. It is decoded as it plays, ahead of the device. Before
+// audio_init the stream keeps the file's own rate, which the device can then be opened at;
+// after it, the device's rate.
+uint32_t audio_stream_create_file(const char *path);
 // The stream's rate in Hz and its length in sample frames (the encoder's delay and padding
 // trimmed).
 int audio_stream_info(uint32_t handle, long *rate, int64_t *length);
 int audio_start();
+// Plays a stream from where it is (from its start with flush); flags audio_loop or 0.
 int audio_stream_play(uint32_t handle, int flush, uint32_t flags);
 // Moves a stream to a sample frame counted from the start of the file (the encoder's delay and
 // padding trimmed), so what plays next is that sample. A sample at or past the end fails. The
@@ -86,11 +92,12 @@ int audio_channel_resume(uint32_t handle);
 int audio_channel_silence(uint32_t handle, bool silent);
 // The sample frame of the stream the device plays at now (CLOCK_MONOTONIC, ns), in fractions:
 // what the stream had handed to the device when it last asked for a buffer, less what the
-// device still held then (a third of a buffer through PulseAudio, the buffer before for other
-// real devices; nothing for SDL's disk and dummy drivers, which play a buffer as they are
-// handed it), moving on at the device's rate
-// but never more than a buffer past that request (a device that stalls holds the position). Before the device has asked for any of it, where the stream was
-// started or last moved to; -1 for an unknown handle.
+// device still held then, moving on at the device's rate but never more than a buffer past
+// that request (a device that stalls holds the position). What the device held is the sound
+// server's own figure where it gives one (PulseAudio: platform/audio_layer.h), else the buffer
+// before for real devices, and nothing for SDL's disk and dummy drivers, which play a buffer as
+// they are handed it. Before the device has asked for any of it, where the stream was started
+// or last moved to; -1 for an unknown handle.
 double audio_channel_heard_position(uint32_t handle, int64_t now);
 // Stops a stream and frees it; its handle is then unknown and its slot free again.
 int audio_stream_free(uint32_t handle);

@@ -32,3 +32,30 @@ struct opened_mp3 {
 // decoded at output_rate (resampled if need be), or at the file's own rate for 0. False with
 // the error left (audio_error_fileopen, audio_error_format or audio_error_mem) when it cannot.
 bool open_mp3_file(const char *path, long output_rate, opened_mp3 *out);
+
+// What the device still holds when it asks for a buffer (sample frames), as a sound server
+// reports it. The server tells how much of the stream it holds and has not yet played (up to
+// the sound card); the device was handed its buffer just after its last request, and the server
+// has played on since, so what it held at the request follows. Each report is one figure; the
+// median of the last few is taken, so a report that met the device mid-hand-over (the buffer
+// not yet with the server) moves nothing.
+struct queue_reports {
+    static constexpr int kept = 9;
+    double frames[kept];
+    int count = 0, next = 0;
+};
+// latency: seconds the server holds, asked at sent and answered at received (CLOCK_MONOTONIC,
+// ns); asked: the device's last request (ns, 0 for none yet), for buffer sample frames at rate
+// Hz. A report whose round trip met a request, or came before any, tells nothing: false.
+bool note_queue_report(queue_reports &r, double latency, int64_t sent, int64_t received, int64_t asked,
+                       int buffer, int rate);
+// The median of the reports kept, in sample frames; fallback before any.
+double reported_queue(const queue_reports &r, double fallback);
+
+// The sound server behind SDL's pulseaudio or pipewire driver (PulseAudio, or PipeWire through
+// pipewire-pulse), asked on a connection of the layer's own, a few times a second, how much of
+// this process's playback stream it holds. Each answer goes to report (on the asking thread),
+// with the times the question was sent and answered. No server, or no stream of this process
+// in it: no report, and the caller keeps its own figure. Starting never waits on the server.
+void ask_sound_server(void (*report)(double latency, int64_t sent, int64_t received));
+void stop_asking_sound_server();

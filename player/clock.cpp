@@ -8,9 +8,8 @@
 #include <ctime>
 
 int64_t clock_start;
-double (*clock_sound)(int64_t now);
-double clock_sound_tolerance = 1024.0 / 44100.0;
 
+static clock_sound followed;  // heard null: the counter alone
 static sound_follower follower;
 static swap_leads leads;
 static int64_t last_read;      // the counter when the clock was last read
@@ -23,7 +22,7 @@ static FILE *trace;
 // measuring what the lead does (tools/av_sync --no-lead).
 static bool no_lead;
 
-void start_clock() {
+void start_clock(const clock_sound *sound) {
     static bool environment_read = false;
     if (!environment_read) {
         environment_read = true;
@@ -33,6 +32,7 @@ void start_clock() {
         no_lead = off && strcmp(off, "1") == 0;
     }
     clock_start = read_counter();
+    followed = sound ? *sound : clock_sound{};
     follower = {};
     // The first frame after a start, a jump or a resumption is drawn for the very time asked
     // for (the warm-up drew up to it); the lead builds up again from the frames after it.
@@ -60,8 +60,8 @@ void clock_frame_swapped(int64_t swapped) {
 
 double clock_frame_lead() { return no_lead ? 0 : median_swap_lead(leads); }
 
-void start_clock_at(double time) {
-    start_clock();
+void start_clock_at(double time, const clock_sound *sound) {
+    start_clock(sound);
     clock_start -= std::llround(time * pattern_seconds * (double)counter_frequency);
     follower.shown = time * pattern_seconds;  // the show starts there, not before
 }
@@ -96,9 +96,9 @@ double follow_sound(sound_follower &f, double counter, double sound, double tole
 float clock_demo_time() {
     int64_t now = last_read = read_counter();
     double seconds = (double)(now - clock_start) / (double)counter_frequency;
-    if (clock_sound) {
-        double heard = clock_sound(now);
-        seconds = follow_sound(follower, seconds, heard, clock_sound_tolerance);
+    if (followed.heard) {
+        double heard = followed.heard(now);
+        seconds = follow_sound(follower, seconds, heard, followed.tolerance);
         // Led to when the frame will be seen; a lead that shrinks never takes the time back.
         seconds = last_led = std::max(seconds + clock_frame_lead(), last_led);
         if (trace) fprintf(trace, "%lld %.6f %.6f\n", (long long)now, heard, seconds);

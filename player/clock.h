@@ -7,11 +7,13 @@
 
 extern int64_t clock_start;  // read_counter() at demo time 0
 
-// Seconds of the show being heard at now (CLOCK_MONOTONIC, ns), or below 0 when there is no
-// telling yet. Null: the counter alone drives the clock.
-extern double (*clock_sound)(int64_t now);
-// How far the picture may be from the sound, in seconds: one device buffer.
-extern double clock_sound_tolerance;
+// A sound for the clock to follow, handed to it when it starts: heard gives the seconds of the
+// show being heard at now (CLOCK_MONOTONIC, ns), or below 0 while there is no telling yet;
+// tolerance is how far the picture may be from it, in seconds.
+struct clock_sound {
+    double (*heard)(int64_t now);
+    double tolerance;
+};
 
 // A frame is seen when it is swapped, not when the clock is read for it: with sound, each
 // frame's time is the time read plus its lead, the median of what the last frames took from
@@ -38,9 +40,11 @@ struct swap_leads {
 void note_swap_lead(swap_leads &l, double seconds);
 double median_swap_lead(const swap_leads &l);
 
-void start_clock();
-// start_clock for a show that starts part-way: the clock reads time (patterns) at once.
-void start_clock_at(double time);
+// Starts the clock at demo time 0, following sound, or the counter alone when it is null.
+void start_clock(const clock_sound *sound);
+// start_clock for a show that starts part-way (or goes on after a jump or a pause): the clock
+// reads time (patterns) at once.
+void start_clock_at(double time, const clock_sound *sound);
 // Patterns since start_clock: from the counter, or the sound followed as below.
 float clock_demo_time();
 

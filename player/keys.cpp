@@ -62,7 +62,7 @@ double run_pending_jump() {
         seek_music(time);
         if (!show.paused) resume_music();
     }
-    start_clock_at(time);
+    start_clock_at(time, music_sound());
     restart_frame_rate();
     jump_ms = (read_counter() - begin) / 1e6;
     return time;
@@ -78,7 +78,7 @@ void toggle_pause() {
     // The clock goes on from the held frame, and with the music from where it is heard again,
     // the sample after its fade (a buffer or two after the held frame at most).
     if (!show.muted) resume_music();
-    start_clock_at(show.demo_time);
+    start_clock_at(show.demo_time, music_sound());
     restart_frame_rate();
 }
 

@@ -15,6 +15,7 @@ char no_sound_notice[96];
 
 static long music_rate = 44100;
 static int64_t music_length;
+static clock_sound heard_music;  // heard null until the music plays
 
 static const double show_seconds = show_end * pattern_seconds;
 static std::string music_path;  // the soundtrack as found (platform/run_files.h)
@@ -55,7 +56,7 @@ void init_music() {
     // The file first: the device is opened at its rate, so positions and the seek are in the
     // file's own samples.
     music_path = run_file(soundtrack_file);
-    music_stream = audio_stream_create_file(music_path.c_str(), audio_prescan);
+    music_stream = audio_stream_create_file(music_path.c_str());
     if (!music_stream)
         soundtrack_fail(std::string(audio_error_code() == audio_error_fileopen ? "can't open it: " : "can't decode it: ") +
                         audio_error_text());
@@ -64,7 +65,7 @@ void init_music() {
         soundtrack_fail("it lasts " + seconds_text((double)music_length / music_rate) +
                             ", shorter than the show's " + seconds_text(show_seconds),
                         false);
-    if (!audio_init(-1, (int)music_rate, 0)) {
+    if (!audio_init(-1, (int)music_rate)) {
         // No sound device is no reason to miss the show: it plays on its own clock.
         fprintf(stderr, "no sound: the sound device can't be opened (SDL audio driver %s): %s; the show plays without it\n",
                 audio_driver_name(), audio_error_text());
@@ -72,9 +73,7 @@ void init_music() {
         audio_free();
         music_stream = 0;
         show.muted = true;
-        return;
     }
-    clock_sound_tolerance = (double)audio_buffer_samples / (double)music_rate;
 }
 
 void seek_music(double time) {
@@ -103,8 +102,10 @@ void silence_music(bool silent) { audio_channel_silence(music_stream, silent); }
 void start_music() {
     audio_stream_play(music_stream, 0, audio_loop);
     audio_start();
-    clock_sound = heard_seconds;
+    heard_music = {heard_seconds, audio_device_buffer_seconds()};
 }
+
+const clock_sound *music_sound() { return heard_music.heard && !show.muted ? &heard_music : nullptr; }
 
 bool music_playing() { return show.muted || audio_channel_is_active(music_stream); }
 

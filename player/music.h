@@ -1,6 +1,7 @@
 // Music playback: the soundtrack streamed from "tarsipel.mp3" (found as platform/run_files.h
 // says). While it plays, the demo clock follows it (player/clock.h).
 #pragma once
+#include "player/clock.h"
 #include <cstdint>
 
 extern uint32_t music_stream;
@@ -14,10 +15,13 @@ extern char no_sound_notice[96];
 // muted (running_show).
 void init_music();
 // Moves the music to the sample that plays at a demo time (patterns), before start_music or
-// while it plays (the clock then follows it from start_clock_at).
+// while it plays (the clock is then started again at that time, following music_sound()).
 void seek_music(double time);
-// Starts the music and has the clock follow it from the next start_clock_at.
+// Starts the music playing.
 void start_music();
+// The music as the clock follows it (player/clock.h): the show's time heard from the device,
+// within one device buffer; null before start_music or without sound.
+const clock_sound *music_sound();
 // Fades the music out and holds it where it stopped; resume_music fades it in from there.
 void pause_music();
 void resume_music();

@@ -27,7 +27,6 @@ static void handle_keys() { glutMainLoopEvent(); }
 
 void start_show(const show_options &options) {
     show.audio_offset = options.audio_offset_ms / 1000.0;
-    clock_sound = nullptr;
     glutDisplayFunc(no_frame);
     // Two seconds before the music starts. Within them the renderer compiles what the first
     // frames draw, and a show that starts part-way warms its effects and moves the music to
@@ -44,6 +43,9 @@ void start_show(const show_options &options) {
     // The warm-up's drawing may still be queued in the renderer: done now, it does not delay
     // the first frame of the show.
     glFinish();
+    // The desktop's idle inhibitor may take a while to answer (the bus can have to start it):
+    // asked within the pause, not between the music's start and the clock's.
+    keep_screen_awake(true);
     for (int64_t left; handle_keys(), (left = end - read_counter()) > 0;) {
         timespec nap = {0, (long)std::min<int64_t>(left, 10000000)};
         nanosleep(&nap, nullptr);
@@ -51,8 +53,7 @@ void start_show(const show_options &options) {
     glutDisplayFunc(on_display);
     glutPostRedisplay();
     if (!show.muted) start_music();
-    keep_screen_awake(true);
-    start_clock_at(options.start);
+    start_clock_at(options.start, music_sound());
 }
 
 int demo_main(int argc, char **argv) {

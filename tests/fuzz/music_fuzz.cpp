@@ -7,13 +7,13 @@
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (!audio_init(-1, 44100, 0)) abort();  // the dummy device always opens
+    if (!audio_init(-1, 44100)) abort();  // the dummy device always opens
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const char *path = input_file(data, size);
-    uint32_t stream = audio_stream_create_file(path, audio_prescan);
+    uint32_t stream = audio_stream_create_file(path);
     if (stream) {
         audio_stream_play(stream, 0, audio_loop);
         static unsigned char buffer[4096 * 4];

@@ -14,8 +14,8 @@ protected:
     void SetUp() override {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ASSERT_TRUE(audio_init(-1, 44100, 0));
-        music_stream = audio_stream_create_file((std::string(FIXTURES) + "/tone.mp3").c_str(), 0);
+        ASSERT_TRUE(audio_init(-1, 44100));
+        music_stream = audio_stream_create_file((std::string(FIXTURES) + "/tone.mp3").c_str());
         ASSERT_NE(music_stream, 0u);
         audio_start();
         audio_stream_play(music_stream, 0, audio_loop);
@@ -25,7 +25,7 @@ protected:
 
 // Puts the clock where the next frame reads the given demo time (to well under a frame).
 static void set_demo_time(double patterns) {
-    start_clock();
+    start_clock(nullptr);
     clock_start -= (int64_t)(patterns * 960.0 / 139.0 * 1e9);
 }
 

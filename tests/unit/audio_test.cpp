@@ -1,4 +1,5 @@
 #include "platform/audio.h"
+#include "platform/audio_layer.h"
 #include "tools/make_music/score.h"
 #include <algorithm>
 #include <chrono>
@@ -30,7 +31,7 @@ class audio : public testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ASSERT_TRUE(audio_init(-1, 44100, 0)) << audio_error_code();
+        ASSERT_TRUE(audio_init(-1, 44100)) << audio_error_code();
     }
     void TearDown() override { audio_free(); }
 };
@@ -43,7 +44,7 @@ TEST(audio_device, failures) {
     EXPECT_EQ(audio_start(), 0);
     EXPECT_EQ(audio_error_code(), audio_error_init);
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    EXPECT_EQ(audio_init(-1, 44100, 0), 0);
+    EXPECT_EQ(audio_init(-1, 44100), 0);
     EXPECT_NE(audio_error_code(), 0);
     EXPECT_NE(std::string(audio_error_text()).find("no-such-driver"), std::string::npos) << audio_error_text();
     EXPECT_EQ(audio_free(), 0);
@@ -98,7 +99,7 @@ TEST(audio_files, opened_only_when_regular_and_decodable) {
         {wav, audio_error_format, "not an MP3 file: it is a WAV file"},
     };
     for (const auto &c : refused) {
-        EXPECT_EQ(audio_stream_create_file(c.path.c_str(), 0), 0u) << c.path;
+        EXPECT_EQ(audio_stream_create_file(c.path.c_str()), 0u) << c.path;
         EXPECT_EQ(audio_error_code(), c.error) << c.path;
         EXPECT_STREQ(audio_error_text(), c.reason) << c.path;
     }
@@ -125,7 +126,7 @@ TEST(audio_files, opened_only_when_regular_and_decodable) {
         {cut, 44100, 30 * 44100, 60 * 44100},  // 1 MB of a 9 MB file of 377 s
     };
     for (const auto &c : opened) {
-        uint32_t stream = audio_stream_create_file(c.path.c_str(), 0);
+        uint32_t stream = audio_stream_create_file(c.path.c_str());
         ASSERT_NE(stream, 0u) << c.path << ": " << audio_error_text();
         long rate = 0;
         int64_t length = 0;
@@ -144,7 +145,7 @@ TEST(audio_files, opened_only_when_regular_and_decodable) {
 // One mix call serves any buffer the device asks for: four times the chunk the layer decodes
 // at once is the stream from its start without a gap.
 TEST_F(audio, a_mix_call_of_any_size_is_filled) {
-    uint32_t stream = audio_stream_create_file(fixture("tone.mp3").c_str(), 0);
+    uint32_t stream = audio_stream_create_file(fixture("tone.mp3").c_str());
     ASSERT_NE(stream, 0u);
     audio_stream_play(stream, 0, 0);  // the device stays paused: the test mixes
     std::vector<int16_t> mixed(16384 * 2);
@@ -157,14 +158,14 @@ TEST_F(audio, a_mix_call_of_any_size_is_filled) {
 }
 
 TEST_F(audio, missing_and_corrupt_files_give_handle_zero) {
-    EXPECT_EQ(audio_stream_create_file("no-such-file.mp3", 0), 0u);
+    EXPECT_EQ(audio_stream_create_file("no-such-file.mp3"), 0u);
     EXPECT_EQ(audio_error_code(), audio_error_fileopen);
 
     std::string corrupt = testing::TempDir() + "corrupt_" + std::to_string(getpid()) + ".mp3";
     FILE *f = fopen(corrupt.c_str(), "wb");
     for (int i = 0; i < 20000; i++) fputc((i * 7919 + i / 13) & 0xFF, f);
     fclose(f);
-    EXPECT_EQ(audio_stream_create_file(corrupt.c_str(), 0), 0u);
+    EXPECT_EQ(audio_stream_create_file(corrupt.c_str()), 0u);
     EXPECT_EQ(audio_error_code(), audio_error_format);
     std::remove(corrupt.c_str());
 
@@ -208,8 +209,8 @@ TEST(audio_versions, this_build_runs_on_what_it_was_built_for) {
 }
 
 TEST_F(audio, looping_stream_stays_active_past_its_end) {
-    uint32_t looping = audio_stream_create_file(fixture("tone.mp3").c_str(), audio_prescan);
-    uint32_t once = audio_stream_create_file(fixture("tone.mp3").c_str(), audio_prescan);
+    uint32_t looping = audio_stream_create_file(fixture("tone.mp3").c_str());
+    uint32_t once = audio_stream_create_file(fixture("tone.mp3").c_str());
     ASSERT_NE(looping, 0u);
     ASSERT_NE(once, 0u);
     EXPECT_EQ(audio_channel_is_active(looping), 0);  // created, not yet playing
@@ -255,6 +256,37 @@ static std::vector<int16_t> decode_from_start(const char *path, int64_t end) {
 
 // SDL's disk driver writes what the device is given to a file: after a seek into the
 // soundtrack, what is played must be the track from exactly that sample on.
+// What the device holds when it asks, from a sound server's reports (made-up figures for a
+// buffer of 2048 frames at 44100 Hz, the device's request at 1 s): the server holds the buffer
+// handed at the request plus what it held then, less what it has played since.
+TEST(audio_server_reports, give_what_the_device_held_when_it_asked) {
+    const int64_t ms = 1000000, asked = 1000 * ms;
+    struct report { double latency; int64_t sent, received, asked; bool taken; double queue; const char *what; };
+    const report cases[] = {
+        {0.040, asked + 10 * ms, asked + 11 * ms, asked, true, 1764 + 463.05 - 2048, "40 ms held 10.5 ms after"},
+        {0.050, asked + 1 * ms, asked + 1 * ms, asked, true, 2205 + 44.1 - 2048, "50 ms held just after"},
+        {0.060, asked + 20 * ms, asked + 40 * ms, asked, true, 2646 + 1323 - 2048, "a slow answer: its middle"},
+        {0.040, asked - 1 * ms, asked + 1 * ms, asked, false, 0, "the round trip met a request"},
+        {0.040, asked + 10 * ms, asked + 11 * ms, 0, false, 0, "before the device's first request"},
+        {0.010, asked + 1 * ms, asked + 1 * ms, asked, true, 0, "the buffer not yet with the server"},
+    };
+    for (const report &c : cases) {
+        queue_reports r;
+        EXPECT_EQ(note_queue_report(r, c.latency, c.sent, c.received, c.asked, 2048, 44100), c.taken) << c.what;
+        EXPECT_NEAR(reported_queue(r, -1), c.taken ? c.queue : -1, 0.01) << c.what;
+    }
+
+    // The median of the last reports: one that met the device mid-hand-over moves nothing, and
+    // only the last few count.
+    queue_reports r;
+    for (int i = 0; i < 4; i++) note_queue_report(r, 0.040, asked + 10 * ms, asked + 11 * ms, asked, 2048, 44100);
+    note_queue_report(r, 0.001, asked + 10 * ms, asked + 11 * ms, asked, 2048, 44100);
+    EXPECT_NEAR(reported_queue(r, -1), 179.05, 0.01);
+    for (int i = 0; i < queue_reports::kept; i++)
+        note_queue_report(r, 0.050, asked + 10 * ms, asked + 11 * ms, asked, 2048, 44100);
+    EXPECT_NEAR(reported_queue(r, -1), 2205 + 463.05 - 2048, 0.01);
+}
+
 TEST(audio_seek, plays_from_the_sample_it_was_moved_to) {
     const int64_t target = std::llround(40 * 960.0 / 139.0 * 44100);  // demo time 40
     const int64_t compared = 8192;
@@ -264,8 +296,8 @@ TEST(audio_seek, plays_from_the_sample_it_was_moved_to) {
     std::string raw = testing::TempDir() + "seek_output.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
-    ASSERT_TRUE(audio_init(-1, 44100, 0)) << audio_error_code();
-    uint32_t stream = audio_stream_create_file("tarsipel.mp3", audio_prescan);
+    ASSERT_TRUE(audio_init(-1, 44100)) << audio_error_code();
+    uint32_t stream = audio_stream_create_file("tarsipel.mp3");
     ASSERT_NE(stream, 0u);
     EXPECT_TRUE(audio_channel_set_position(stream, target));
     EXPECT_EQ(audio_channel_get_position(stream), target);
@@ -307,8 +339,8 @@ TEST(audio_seek, plays_from_the_sample_it_was_moved_to) {
 
 TEST_F(audio, freed_stream_is_gone_and_its_slot_free) {
     uint32_t handles[4];
-    for (uint32_t &h : handles) ASSERT_NE(h = audio_stream_create_file(fixture("tone.mp3").c_str(), 0), 0u);
-    EXPECT_EQ(audio_stream_create_file(fixture("tone.mp3").c_str(), 0), 0u);  // all slots taken
+    for (uint32_t &h : handles) ASSERT_NE(h = audio_stream_create_file(fixture("tone.mp3").c_str()), 0u);
+    EXPECT_EQ(audio_stream_create_file(fixture("tone.mp3").c_str()), 0u);  // all slots taken
     EXPECT_EQ(audio_error_code(), audio_error_mem);
     ASSERT_TRUE(audio_stream_play(handles[1], 0, audio_loop));
     EXPECT_TRUE(audio_stream_free(handles[1]));
@@ -316,7 +348,7 @@ TEST_F(audio, freed_stream_is_gone_and_its_slot_free) {
     EXPECT_EQ(audio_stream_play(handles[1], 0, 0), 0);
     EXPECT_EQ(audio_error_code(), audio_error_handle);
     EXPECT_EQ(audio_stream_free(handles[1]), 0);
-    EXPECT_NE(audio_stream_create_file(fixture("tone.mp3").c_str(), 0), 0u);
+    EXPECT_NE(audio_stream_create_file(fixture("tone.mp3").c_str()), 0u);
 }
 
 // A pause fades the stream out within the next buffer, then mixes and decodes nothing while
@@ -329,7 +361,7 @@ TEST_F(audio, pause_fades_out_holds_and_resumes_where_it_stopped) {
     const int n = audio_buffer_samples, fade = audio_fade_samples;
     std::vector<int16_t> tone = decode_from_start(fixture("tone.mp3").c_str(), 4 * n);
     ASSERT_EQ((int)tone.size(), 8 * n);
-    uint32_t stream = audio_stream_create_file(fixture("tone.mp3").c_str(), audio_prescan);
+    uint32_t stream = audio_stream_create_file(fixture("tone.mp3").c_str());
     ASSERT_NE(stream, 0u);
     ASSERT_TRUE(audio_stream_play(stream, 0, audio_loop));
 

@@ -6,7 +6,7 @@
 
 // Demo time is patterns of 960/139 s: set the start so that a known span has passed.
 TEST(clock, converts_elapsed_seconds_to_patterns) {
-    start_clock();
+    start_clock(nullptr);
     EXPECT_EQ(counter_frequency, 1000000000);
     EXPECT_NEAR(clock_demo_time(), 0.0f, 0.001f);
     clock_start -= (int64_t)(960.0 / 139.0 * 8 * 1e9);  // eight patterns ago
@@ -150,9 +150,9 @@ static int64_t sound_zero;
 static double exact_sound(int64_t now) { return (double)(now - sound_zero) * 1e-9; }
 
 TEST(clock_lead, frames_are_drawn_for_when_they_are_swapped) {
-    start_clock();
+    const clock_sound sound = {exact_sound, 2048.0 / 44100};
+    start_clock(&sound);
     sound_zero = clock_start;
-    clock_sound = exact_sound;
     const double pattern = 960.0 / 139;
     auto frame = [&](double draw_seconds) {
         float t = clock_demo_time();
@@ -173,6 +173,7 @@ TEST(clock_lead, frames_are_drawn_for_when_they_are_swapped) {
     EXPECT_NEAR(clock_frame_lead(), 0.001, 0.001);
 
     // Without sound the counter alone is the show's time: no lead.
-    clock_sound = nullptr;
+    start_clock(nullptr);
+    sound_zero = clock_start;
     EXPECT_NEAR(clock_demo_time() * pattern, exact_sound(read_counter()), 0.001);
 }

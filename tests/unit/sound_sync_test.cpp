@@ -39,7 +39,7 @@ TEST(sound_sync, the_clock_keeps_to_the_disk_drivers_position) {
     const double pattern = 960.0 / 139.0, start = 20;  // loud from its first sample
     seek_music(start);
     start_music();
-    start_clock_at(start);
+    start_clock_at(start, music_sound());
     SDL_AudioDeviceID device = playing_device();
     ASSERT_NE(device, 0u);
 
@@ -70,7 +70,7 @@ TEST(sound_sync, the_clock_keeps_to_the_disk_drivers_position) {
         }
     }
     audio_free();
-    clock_sound = nullptr;
+    start_clock(nullptr);
 
     // The stream starts at the first sound in the file, at the start of a device buffer; before
     // it the paused device wrote silence.

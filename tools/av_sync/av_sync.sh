@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # av-sync: picture against sound as a viewer gets them. Plays the demo into a private
-# PulseAudio (a null sink, no sound card) under a private Xvfb, records the screen (ffmpeg's
+# PulseAudio or PipeWire (a null sink, no sound card) under a private Xvfb, records the screen (ffmpeg's
 # x11grab, each frame stamped at its grab) and the sink's monitor (parec at 10 ms through
 # stamp-pipe, each piece stamped as it comes in), both put on CLOCK_MONOTONIC, and prints picture
 # minus sound (median, spread, per scene), the gaps in the sound and the demo's own clock trace
@@ -9,7 +9,7 @@
 # mpv, and taken off. The method is in docs/benchmark.md.
 #
 # Usage: tools/av_sync/av_sync.sh [--build DIR] [--start T] [--seconds S] [--load] [--stop]
-#                                 [--audio-offset MS] [--no-lead] [--work DIR]
+#                                 [--audio-offset MS] [--no-lead] [--server NAME] [--work DIR]
 #        tools/av_sync/av_sync.sh --chain [--build DIR] [--start T] [--seconds S] [--work DIR]
 #        tools/av_sync/av_sync.sh --table BEFORE_BUILD AFTER_BUILD [--start T] [--seconds S] [--work DIR]
 #        tools/av_sync/av_sync.sh --keys [--build DIR] [--work DIR]
@@ -20,6 +20,10 @@
 #   --stop              the demo stopped (SIGSTOP) for 3 s, 10 s into the sound
 #   --audio-offset MS   passed on to the demo
 #   --no-lead           the demo draws each frame for the time read (DEMO_CLOCK_NO_LEAD=1)
+#   --server NAME       the sound server and SDL driver: pulseaudio (PulseAudio, the default),
+#                       pipewire-pulse (PipeWire through pipewire-pulse, SDL's pulseaudio
+#                       driver: what SDL picks on a PipeWire desktop) or pipewire (PipeWire
+#                       through SDL's own pipewire driver); pipewire_server.sh for the last two
 #   --work DIR          where the recordings go (each run in a folder of its own); the chain's
 #                       offset, the soundtrack and the reference frames found there for the
 #                       same span are used again (a fresh temporary folder)
@@ -32,12 +36,13 @@
 #                       jump costs little) paused and resumed 10 times (Space) and then moved
 #                       on 10 times (Right), by xdotool; prints from each key to the sound
 #                       stopping and starting again, and the fades as heard (about 80 s)
-# Needs: xvfb, ffmpeg, mpv, pulseaudio, pulseaudio-utils, python3-numpy (and stress-ng for
+# Needs: xvfb, ffmpeg, mpv, pulseaudio, pulseaudio-utils, python3-numpy (pipewire-bin,
+# pipewire-pulse, wireplumber and dbus-daemon for the PipeWire servers) (and stress-ng for
 # --load and --table), and stamp-pipe, built beside the demo (the build folder given, else the
 # build/ of this source tree).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=$here/../../build start=10 seconds=45 load=0 stop=0 offset=0 no_lead=0 work= mode=run
+build=$here/../../build start=10 seconds=45 load=0 stop=0 offset=0 no_lead=0 work= mode=run server=pulseaudio
 before= after=
 while [ $# -gt 0 ]; do
   case $1 in
@@ -49,6 +54,7 @@ while [ $# -gt 0 ]; do
     --audio-offset) offset=$2; shift ;;
     --no-lead) no_lead=1 ;;
     --work) work=$2; shift ;;
+    --server) server=$2; shift ;;
     --chain) mode=chain ;;
     --table) mode=table before=$2 after=$3; shift 2 ;;
     --keys) mode=keys start=26 ;;
@@ -81,10 +87,12 @@ work=$(cd "$work" && pwd)
 echo "av-sync: working in $work"
 
 . "$here/pulse_server.sh"
+. "$here/pipewire_server.sh"
 xvfb_pid= grabber_pid= parec_pid= stamper_pid= demo_pid= stress_pid=
 clean_up() {
   for p in $demo_pid $grabber_pid $parec_pid $stress_pid; do kill -CONT $p 2>/dev/null; kill $p 2>/dev/null; done
   stop_pulse_server
+  stop_pipewire_server
   [ -n "$xvfb_pid" ] && kill $xvfb_pid 2>/dev/null
   return 0
 }
@@ -95,8 +103,19 @@ Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/
 xvfb_pid=$!
 for i in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$work/display")
-start_pulse_server "$work" || { echo "av-sync: PulseAudio did not start" >&2; exit 1; }
-export SDL_AUDIODRIVER=pulseaudio LP_NUM_THREADS=${LP_NUM_THREADS:-1}
+# The demo's stream is the last of the server's playback streams to appear: PulseAudio's has a
+# stream of silence beside it (pulse_server.sh).
+case $server in
+  pulseaudio)
+    start_pulse_server "$work" || { echo "av-sync: PulseAudio did not start" >&2; exit 1; }
+    driver=pulseaudio other_streams=1 ;;
+  pipewire-pulse | pipewire)
+    start_pipewire_server "$work" || { echo "av-sync: PipeWire did not start" >&2; exit 1; }
+    driver=pulseaudio other_streams=0
+    [ $server = pipewire ] && driver=pipewire ;;
+  *) echo "av-sync: unknown server $server (pulseaudio, pipewire-pulse or pipewire)" >&2; exit 2 ;;
+esac
+export SDL_AUDIODRIVER=$driver LP_NUM_THREADS=${LP_NUM_THREADS:-1}
 
 # start_recording DIR: the screen, frames shrunk to 80 x 60 grey as they come, each with its
 # grab time on the wall clock to the microsecond (-copyts, the input's time base, no frame
@@ -173,9 +192,8 @@ start_demo() {
   (cd "$demo_build" && exec env DEMO_CLOCK_TRACE="$dir/trace.txt" "${lead_env[@]}" ./demo --start "$start" \
     --audio-offset "$run_offset") >"$dir/demo.log" 2>&1 &
   demo_pid=$!
-  # The show starts two seconds after the demo's stream appears in the server (the stream of
-  # silence that holds the sink's latency is the other).
-  for i in $(seq 600); do [ "$(pactl list short sink-inputs | wc -l)" -ge 2 ] && break; sleep 0.1; done
+  # The show starts two seconds after the demo's stream appears in the server.
+  for i in $(seq 600); do [ "$(pactl list short sink-inputs | wc -l)" -gt $other_streams ] && break; sleep 0.1; done
   sleep 2
 }
 end_demo() {
