@@ -53,22 +53,22 @@ for c in "INT group old" "TERM one old" "INT group -" "TERM one -"; do
 done
 echo "an interrupted video leaves the old file or none, and no temporary file or encoder"
 
-# A full disk: writes past 60 kB fail (EFBIG). The encoder fails, or demo-render's own writes
-# to the hash list do (its frames' lines pass 60 kB after about 2400 frames: a list of a few
-# frames at 1 kB).
+# A full disk: writes past 10 kB fail (EFBIG). The encoder fails, or demo-render's own writes
+# to the hash list do (its 83 lines are 2.2 kB: a limit of 1 kB).
 full_disk() {
   local what=$1 old=$2 file=$3 limit=$4
   shift 4
   rm -rf "$out" && mkdir "$out"
   [ -n "$old" ] && echo "$old" >"$file"
-  (ulimit -f "$limit" && exec "$render" "$@" 2>"$dir/log")
-  status=$?
+  # The log goes through a pipe, to a reader outside the limit.
+  (ulimit -f "$limit" && exec "$render" "$@") 2>&1 | tail -n 5 >"$dir/log"
+  status=${PIPESTATUS[0]}
   [ $status = 1 ] || fail "$what: status $status: $(tail -2 "$dir/log")"
   grep -q "demo-render: .*$(basename "$file")" "$dir/log" || fail "$what: the file is not named: $(tail -2 "$dir/log")"
   only_old "$what" "$old" "$file"
 }
-full_disk "a full disk, a new video" "" "$out/v.mp4" 60 --video "$out/v.mp4" --from 1 --to 3
-full_disk "a full disk over an old video" old "$out/v.mp4" 60 --video "$out/v.mp4" --force --from 1 --to 3
+full_disk "a full disk, a new video" "" "$out/v.mp4" 10 --video "$out/v.mp4" --from 1 --to 3
+full_disk "a full disk over an old video" old "$out/v.mp4" 10 --video "$out/v.mp4" --force --from 1 --to 3
 full_disk "a full disk, a hash list" old "$out/h.txt" 1 --hashes "$out/h.txt" --from 1 --to 1.2
 grep -q "cannot write $out/h.txt: File too large" "$dir/log" || fail "the hash list's failure: $(tail -2 "$dir/log")"
 echo "a full disk leaves the old video or hash list, or none, and no temporary file"
