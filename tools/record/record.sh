@@ -203,11 +203,13 @@ finish() {
   fi
 }
 trap finish EXIT
+exec 3>&1 4>&2
 # stop SIGNAL: ends every process the run started (GNU parallel's whole session: the parts here,
 # and the ssh sessions, whose ending ends the parts there), then the script as the signal asks.
 stop() {
   trap '' INT TERM HUP
   set +e  # what is gone already is no failure here
+  exec 1>&3 2>&4  # a signal can come while parallel's output goes to the progress pipe
   cd "$start_dir"  # the paths given are from there
   if [ -n "$runner" ]; then
     kill -TERM -- -"$runner" 2>/dev/null
