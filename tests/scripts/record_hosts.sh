@@ -38,6 +38,9 @@ Host box1
   StrictHostKeyChecking no
   UserKnownHostsFile /dev/null
   LogLevel ERROR
+Host deadbox
+  HostName 127.0.0.1
+  Port 1
 CONFIG
 # sshd run as root wants its privilege separation folder.
 [ "$(id -u)" != 0 ] || mkdir -p /run/sshd
@@ -46,6 +49,28 @@ sshd_pid=$!
 export PARALLEL_SSH="ssh -F $dir/ssh_config"
 for _ in $(seq 100); do $PARALLEL_SSH -o BatchMode=yes box1 true 2>/dev/null && break; sleep 0.2; done
 $PARALLEL_SSH -o BatchMode=yes box1 true || fail "no ssh login to the test's sshd: $(tail -3 "$dir/sshd.log")"
+
+# Checked before any part starts: the output's name and a file there, the logins, a machine
+# that cannot be reached (named; with none left, nothing runs).
+echo old >"$dir/exist.mp4"
+while IFS='|' read -r want message args; do
+  eval "set -- $args"
+  "$record" "$@" 2>"$dir/log"
+  status=$?
+  [ "$status" = "$want" ] || fail "$args: status $status, not $want: $(cat "$dir/log")"
+  grep -qF -- "$message" "$dir/log" || fail "$args: $(head -1 "$dir/log")"
+  ! grep -q "frames (" "$dir/log" || fail "$args: parts started"
+done <<CASES
+2|x.txt: a video's name ends in .mp4, .mkv or .mov|--from 1 --to 1.1 $dir/x.txt
+2|exist.mp4 is there already: --force replaces it|--from 1 --to 1.1 $dir/exist.mp4
+2|--force goes with a video|--force --hashes $dir/h.txt --from 1 --to 1.1
+2|--sshlogin takes [N/][user@]host or :|--sshlogin '1/ssh -p 22 box1' --from 1 --to 1.1 $dir/v.mp4
+1|cannot write $dir/no/v.mp4|--from 1 --to 1.1 $dir/no/v.mp4
+1|deadbox left out: ssh: connect to host 127.0.0.1 port 1|--sshlogin 1/deadbox --from 1 --to 1.1 $dir/v.mp4
+CASES
+[ "$(cat "$dir/exist.mp4")" = old ] || fail "exist.mp4 was touched"
+[ -z "$(ls -A "$dir" | grep -E '^(v\.mp4|x\.txt|h\.txt|\..*parts)')" ] || fail "left: $(ls -A "$dir")"
+echo "the output, the logins and the machines are checked before any part starts"
 
 # leftovers TAG: the processes and files a run left, here or in the login's home, by its tag.
 leftovers() {
