@@ -15,9 +15,9 @@ mode=${1:-play}
 build_packages=(cmake g++ make pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri
   libjpeg62-turbo-dev libpng-dev libmpg123-dev libsdl2-dev libmp3lame-dev libfreetype-dev
   fonts-dejavu-core libx11-dev libxss-dev libdbus-1-dev libpulse-dev libgtest-dev libbenchmark-dev)
-test_packages=(xvfb xauth xdotool x11-utils x11-xserver-utils bc ffmpeg parallel pulseaudio
-  pulseaudio-utils pipewire-bin pipewire-pulse wireplumber python3-numpy dbus-daemon file weston
-  xwayland)
+test_packages=(xvfb xauth xdotool x11-utils x11-xserver-utils bc ffmpeg parallel rsync openssh-client
+  openssh-server pulseaudio pulseaudio-utils pipewire-bin pipewire-pulse wireplumber python3-numpy
+  dbus-daemon file weston xwayland)
 sanitizer_packages=(clang libclang-rt-dev)
 package_packages=(dpkg-dev file lintian)
 
@@ -118,7 +118,7 @@ case "$mode" in
     ;;
   package)
     install_missing "${build_packages[@]}" "${package_packages[@]}"
-    build demo icon manual
+    build package_contents  # what the package holds, on every core; cpack then builds nothing
     (cd build && cpack)
     deb=$(ls build/package/tarsipel_*.deb)
     echo "lintian $deb:"

@@ -2,8 +2,10 @@
 #include "platform/counter.h"
 #include "platform/gl.h"
 #include "player/music.h"
+#include "player/readout.h"
 #include "player/running_show.h"
 #include "player/window_text.h"
+#include <algorithm>
 #include <cstring>
 
 const char key_help_text[] = "Escape, Q               end the show\n"
@@ -23,9 +25,9 @@ static int64_t first_frame = -1;
 
 void toggle_key_help() { key_help_shown = !key_help_shown; }
 
-// Two upright bars on a dark square near the top right corner.
+// Two upright bars on a dark square near the top right corner, where the text keeps clear.
 static void draw_pause_mark(int width) {
-    int x = width - 60, y = 8;
+    int x = width - corner_mark_room + 4, y = 8;
     glColor3f(0, 0, 0);
     glRecti(x, y, x + 48, y + 48);
     glColor3f(1, 1, 1);
@@ -33,10 +35,10 @@ static void draw_pause_mark(int width) {
     glRecti(x + 27, y + 10, x + 36, y + 38);
 }
 
-// key_help_text line by line, under the readout's line.
+// key_help_text line by line, under the readout's lines.
 static void draw_key_help() {
     static char line[80];
-    int y = 4 + text_line_height + 4;
+    int y = 4 + std::max(readout_height(), text_line_height) + 4;
     for (const char *p = key_help_text; *p; y += text_line_height) {
         size_t n = strcspn(p, "\n");
         if (n >= sizeof line) n = sizeof line - 1;

@@ -13,3 +13,6 @@ void draw_text_line(int x, int y, const char *text);
 // The width of a line of text in pixels; a band is 8 pixels wider.
 int text_width(const char *text);
 constexpr int text_line_height = 21;  // a band's height: lines are this far apart
+// The pause mark's corner, top right: its 48-pixel square stands 12 pixels in from the right
+// edge and 8 down; text keeps this far from the right edge.
+constexpr int corner_mark_room = 64;

@@ -7,6 +7,7 @@
 // writes ICON_DIR/tarsipel_SIZE.png for each size, ICON_DIR/tarsipel.svg, and WINDOW_ICON.cpp
 // with the sizes up to largest_window_icon.
 #include "tools/make_icon/icon_mark.h"
+#include "tools/support/output_files.h"
 #include "tools/support/png_out.h"
 #include <cmath>
 #include <cstdint>
@@ -97,7 +98,8 @@ static std::string svg_stop(double offset, const icon_colour &c) {
 
 // The same shapes as the PNGs, unsnapped, at svg_size units.
 static bool write_svg(const std::string &path) {
-    FILE *file = fopen(path.c_str(), "w");
+    output_file out;
+    FILE *file = open_output(out, path, "w");
     if (!file) return false;
     fprintf(file, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\">\n",
             svg_size, svg_size, svg_size, svg_size);
@@ -133,13 +135,14 @@ static bool write_svg(const std::string &path) {
         }
     }
     fprintf(file, "</svg>\n");
-    return fclose(file) == 0;
+    return close_output(out, file);
 }
 
 // The _NET_WM_ICON layout: for each size its width and height, then its pixels as 0xAARRGGBB.
 static bool write_window_icon(const std::string &path, const std::vector<int> &sizes,
                               const std::vector<std::vector<unsigned char>> &pictures) {
-    FILE *file = fopen(path.c_str(), "w");
+    output_file out;
+    FILE *file = open_output(out, path, "w");
     if (!file) return false;
     fprintf(file, "// Written by make-icon (tools/make_icon): the window's icon, from the icon's own description.\n"
                   "#include \"player/window_icon.h\"\n\nconst uint32_t window_icon[] = {\n");
@@ -156,7 +159,7 @@ static bool write_window_icon(const std::string &path, const std::vector<int> &s
         fprintf(file, "\n");
     }
     fprintf(file, "};\nconst size_t window_icon_length = sizeof window_icon / sizeof window_icon[0];\n");
-    return fclose(file) == 0;
+    return close_output(out, file);
 }
 
 int main(int argc, char **argv) {

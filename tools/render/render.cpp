@@ -16,7 +16,9 @@
 // --no-sound the pictures alone (parts to be joined), with progress on one line (a line a
 // second when stderr is no terminal); an existing video is replaced only with --force. Every
 // file is checked before the first frame is drawn, and a name must ask for the format written
-// (.png; .mp4, .mkv or .mov); each file written is named at the end. --hashes renders the
+// (.png; .mp4, .mkv or .mov); each file written is named at the end. Every file appears under
+// its name only when complete (tools/support/output_files.h): a run that fails or is
+// interrupted leaves the old file or none. --hashes renders the
 // same frames and writes one line per
 // frame, its time and a 64-bit FNV-1a hash of its pixels: two builds draw the same show when
 // their lists are the same, which is how a speed-up is checked to leave every byte as it was;
@@ -198,9 +200,10 @@ static std::string check_options(const options &o) {
 // The frame read back, frame_width x frame_height RGB, sized once the scale is known.
 static std::vector<unsigned char> rgb_frame;
 
-// Starts ffmpeg reading raw RGB frames of the frame's size at 60 fps from a pipe; the arguments go to
-// it as a list, never through a shell.
-static FILE *start_encoder(const video_request &v, double first_time, pid_t *pid) {
+// Starts ffmpeg reading raw RGB frames of the frame's size at 60 fps from a pipe and writing
+// file out; the arguments go to it as a list, never through a shell. It is the output's writer
+// from the moment it exists: the signals that remove the file are held off until it is known.
+static FILE *start_encoder(const video_request &v, const std::string &out, double first_time, pid_t *pid) {
     int fds[2];
     if (pipe(fds) != 0) return nullptr;
     std::string size = std::to_string(frame_width) + "x" + std::to_string(frame_height);
@@ -212,7 +215,7 @@ static FILE *start_encoder(const video_request &v, double first_time, pid_t *pid
                                      "-pix_fmt", "rgb24", "-s", size, "-r", "60", "-i", "-"};
     if (music) args.insert(args.end(), {"-ss", offset, "-i", music_file, "-map", "0:v", "-map", "1:a",
                                         "-c:a", "aac", "-b:a", "192k", "-shortest"});
-    args.insert(args.end(), {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-crf", "18", "--", v.out});
+    args.insert(args.end(), {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-crf", "18", "--", out});
     if (!music && v.sound) fprintf(stderr, "demo-render: no %s: the video has no sound\n", music_file.c_str());
     std::vector<char *> argv;
     for (std::string &a : args) argv.push_back(&a[0]);
@@ -221,7 +224,18 @@ static FILE *start_encoder(const video_request &v, double first_time, pid_t *pid
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
     posix_spawn_file_actions_addclose(&actions, fds[1]);
-    int failed = posix_spawnp(pid, "ffmpeg", &actions, nullptr, argv.data(), environ);
+    sigset_t all, old, none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    sigprocmask(SIG_BLOCK, &all, &old);
+    int failed = posix_spawnp(pid, "ffmpeg", &actions, &attributes, argv.data(), environ);
+    if (!failed) set_output_writer(*pid);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[0]);
     if (failed) {
@@ -285,7 +299,8 @@ static void report_cpu(const cpu_marks &m, int count) {
 }
 
 static int render_hashes(const video_request &v, frame_span span) {
-    FILE *out = fopen(v.out.c_str(), "w");
+    output_file file;
+    FILE *out = open_output(file, v.out, "w");
     if (!out) return cannot_write(v.out);
     cpu_marks cpu = warm_up_timed(show_frame_time(span.first));
     progress shown = start_progress(span.count);
@@ -296,7 +311,7 @@ static int render_hashes(const video_request &v, frame_span span) {
         write_hash_line(out, time);
         report_progress(shown, f + 1, time);
     }
-    if (fclose(out) != 0) return cannot_write(v.out);
+    if (!close_output(file, out)) return cannot_write(v.out);
     fprintf(stderr, "demo-render: wrote %s (%d frames)\n", v.out.c_str(), span.count);
     report_cpu(cpu, span.count);
     return 0;
@@ -311,8 +326,10 @@ static int render_video(const video_request &v) {
     if (v.hashes) return render_hashes(v, span);
     signal(SIGPIPE, SIG_IGN);  // a failed encoder shows as a failed write
     pid_t pid;
-    FILE *pipe = start_encoder(v, show_frame_time(span.first), &pid);
+    output_file file = begin_output(v.out);
+    FILE *pipe = start_encoder(v, file.temp, show_frame_time(span.first), &pid);
     if (!pipe) {
+        abandon_output(file);
         fprintf(stderr, "demo-render: cannot start ffmpeg (apt-get install ffmpeg)\n");
         return 1;
     }
@@ -330,9 +347,11 @@ static int render_video(const video_request &v) {
     int status = 0;
     waitpid(pid, &status, 0);
     if (!ok || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        abandon_output(file);
         fprintf(stderr, "demo-render: ffmpeg failed writing %s\n", v.out.c_str());
         return 1;
     }
+    if (!finish_output(file)) return cannot_write(v.out);
     fprintf(stderr, "demo-render: wrote %s (%d frames, %.2f s)\n", v.out.c_str(), span.count, span.count / 60.0);
     report_cpu(cpu, span.count);
     return 0;
@@ -372,9 +391,10 @@ int main(int argc, char **argv) {
     if (status >= 0) return status;
     const int thumb_w = frame_width / 2, thumb_h = frame_height / 2;
     FILE *hashes = nullptr;
+    output_file hash_file;
     if (!o.video.out.empty()) {
         if (o.frames.empty()) return render_video(o.video);
-        hashes = fopen(o.video.out.c_str(), "w");
+        hashes = open_output(hash_file, o.video.out, "w");
         if (!hashes) return cannot_write(o.video.out);
     }
 
@@ -394,7 +414,7 @@ int main(int argc, char **argv) {
         fprintf(stderr, "demo-render: %d/%d time %.4f%s%s\n", i + 1, count, r.time,
                 r.out.empty() ? "" : " -> ", r.out.c_str());
     }
-    if (hashes && fclose(hashes) != 0) return cannot_write(o.video.out);
+    if (hashes && !close_output(hash_file, hashes)) return cannot_write(o.video.out);
     if (hashes) fprintf(stderr, "demo-render: wrote %s (%d frames)\n", o.video.out.c_str(), count);
     if (o.sheet.empty()) return 0;
     add_mask(sheet, labels, {0.9f, 0.9f, 0.9f});

@@ -1,17 +1,19 @@
 #include "tools/support/png_out.h"
+#include "tools/support/output_files.h"
 #include <csetjmp>
 #include <cstdio>
 #include <png.h>
 
 static bool write_png_rows(const char *path, const unsigned char *pixels, int width, int height, int channels) {
-    FILE *file = fopen(path, "wb");
+    output_file out;
+    FILE *file = open_output(out, path, "wb");
     if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         fclose(file);
-        remove(path);
+        abandon_output(out);
         return false;
     }
     png_init_io(png, file);
@@ -22,9 +24,7 @@ static bool write_png_rows(const char *path, const unsigned char *pixels, int wi
     for (int y = 0; y < height; y++) png_write_row(png, (png_const_bytep)(pixels + (size_t)y * width * channels));
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    if (fclose(file) == 0) return true;
-    remove(path);  // the last bytes did not reach the disk: a short file must not stay
-    return false;
+    return close_output(out, file);  // the last bytes may fail to reach the disk here too
 }
 
 bool write_png(const char *path, const unsigned char *rgb, int width, int height) {
