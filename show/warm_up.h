@@ -14,9 +14,9 @@ int first_show_frame(double time);
 // of its frame times (and the frame a run would draw there otherwise). From any earlier
 // state: the random sources are set to the positions the run's earlier frames drew them to
 // (their draws replayed, nothing drawn); the texture parameters that toolkit helpers leave on
-// shared textures are set as the run leaves them, and the plasma texture holds scene 1's last
-// image after that scene (scene 6's first frame wears it); scene 7's warp grid is eased through the
-// scene's earlier frames by their corner depth alone; and the run's frames back as far as the
+// shared textures are set as the scene rows' leaves say the run leaves them, and the plasma
+// texture holds scene 1's last image after that scene (scene 6's first frame wears it); scene
+// 7's warp grid is eased through the scene's earlier frames by their corner depth alone; and the run's frames back as far as the
 // picture still shows them are drawn through draw_frame_saved (picture_reach). Needs
 // load_assets to have run in this process.
 // most_frames caps the frames drawn in full (the random sources and parameters are still
