@@ -36,7 +36,7 @@ enum { jump_frames_most = 10 };
 int picture_reach(double time);
 // The starts whose warm-up draws hundreds of frames, (from, to]: in the greetings' first
 // pattern and the fade after it, picture_reach grows by one with every frame since the scene's
-// start, to some 470 at the span's end. A start at its edges draws 2 and 60 frames: demo-record
+// start, to some hundreds at the span's end. A start at its edges draws 2 and 60 frames: demo-record
 // cuts a recording there rather than inside (demo-render --costly-starts prints it).
 struct show_span { double from, to; };
 show_span costly_start_span();
