@@ -14,6 +14,10 @@ struct mesh_layout {
 // one per position for a smooth one.
 constexpr int mesh_vertex_count(const mesh_layout &m) { return m.flat ? 3 * m.triangles : m.positions; }
 
+// The list numbers are the show's fixed ones, kept as the meshes have always been called, not
+// packed into 1 to 12: 3, 5, 10, 11, 12 and 16 hold no list. Nothing else in the program makes
+// display lists or asks GL for free names (glGenLists), so the gaps are plain unused numbers
+// (a new mesh may take one); the lists are compiled at start-up by these numbers.
 enum { mesh_layout_count = 13 };
 constexpr mesh_layout mesh_layouts[mesh_layout_count] = {
     {"mesh_01", 1, 1726, 865, false},  {"mesh_02", 2, 5000, 0, true},

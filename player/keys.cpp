@@ -37,7 +37,8 @@ void jump_to(double time) {
     glutPostRedisplay();
 }
 
-static int scene_at(double time) { return time >= show_end ? 19 : scene_number_at((float)time); }
+// Past the end counts as the scene after the last, so Page Up there goes to the last one.
+static int scene_at(double time) { return time >= show_end ? scene_count + 1 : scene_number_at((float)time); }
 
 static double previous_scene_start(double time) {
     int scene = scene_at(time);

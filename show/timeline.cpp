@@ -1,31 +1,49 @@
 #include "show/timeline.h"
+#include "assets/textures.h"
 #include "fx/gl_setup.h"
 #include "platform/gl.h"
 #include "platform/measures.h"
 #include "scenes/scenes.h"
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
-const show_scene scene_table[scene_count] = {
-    {scene_01, 1, "smoke chamber", 0.0f, 0.0f, 8.0f, scene_01_random_draws},
-    {scene_02, 2, "box cube", 8.0f, 8.0f, 10.0f, scene_02_random_draws},
-    {scene_03, 3, "box-ring corridor", 10.0f, 10.0f, 11.5f, nullptr},
-    {scene_04, 4, "lattice", 12.0f, 11.5f, 14.0f, nullptr},
-    {scene_05, 5, "spiked ball", 14.0f, 14.0f, 16.0f, nullptr},
-    {scene_06, 6, "mirror mesh", 16.0f, 16.0f, 18.0f, nullptr},
-    {scene_07, 7, "twin meshes", 18.0f, 18.0f, 20.0f, nullptr},
-    {scene_08, 8, "bursting mesh", 20.0f, 20.0f, 22.0f, nullptr},
-    {scene_09, 9, "greetings", 22.0f, 22.0f, 34.0f, nullptr},
-    {scene_10, 10, "glow mesh", 32.0f, 32.0f, 36.0f, nullptr},
-    {scene_11, 11, "swirl", 36.0f, 36.0f, 38.0f, nullptr},
-    {scene_12, 12, "tube", 38.0f, 38.0f, 40.0f, nullptr},
-    {scene_13, 13, "box frames", 40.0f, 40.0f, 42.0f, nullptr},
-    {scene_14, 14, "spike cloud", 42.0f, 42.0f, 43.5f, nullptr},
-    {scene_15, 15, "light rays", 44.0f, 43.5f, 48.0f, nullptr},
-    {scene_16, 16, "box swarm", 48.0f, 48.0f, 50.0f, scene_16_random_draws},
-    {scene_17, 17, "enclosure", 50.0f, 50.0f, 52.0f, nullptr},
-    {scene_18, 18, "closing", 52.0f, 52.0f, show_end, nullptr},
+// What the toolkit's helpers leave on the shared textures: the glow buffer's soft composites
+// and zoomed captures (clamped, linear), its sharp composites (clamped, nearest), the noise
+// overlay, and the picture windows over the text and style sheets (nearest).
+static constexpr texture_leftover glow_soft(float from) { return {&glow_texture, from, GL_CLAMP, GL_LINEAR}; }
+static constexpr texture_leftover glow_sharp(float from) { return {&glow_texture, from, GL_CLAMP, GL_NEAREST}; }
+static constexpr texture_leftover noise_overlay_filter(float from) { return {&noise_texture, from, 0, GL_NEAREST}; }
+static constexpr texture_leftover text_window(float from) { return {&tex_text1, from, 0, GL_NEAREST}; }
+static constexpr texture_leftover style_window(float from) { return {&tex_3dstylee, from, 0, GL_NEAREST}; }
+
+const show_scene scene_table[] = {
+    {scene_01, "smoke chamber", 0.0f, 0.0f, 8.0f, scene_01_random_draws, {noise_overlay_filter(7.5f)}},
+    {scene_02, "box cube", 8.0f, 8.0f, 10.0f, scene_02_random_draws, {noise_overlay_filter(0)}},
+    {scene_03, "box-ring corridor", 10.0f, 10.0f, 11.5f, nullptr, {}},
+    {scene_04, "lattice", 12.0f, 11.5f, 14.0f, nullptr, {glow_soft(0)}},
+    {scene_05, "spiked ball", 14.0f, 14.0f, 16.0f, nullptr, {}},
+    {scene_06, "mirror mesh", 16.0f, 16.0f, 18.0f, nullptr, {glow_sharp(0), style_window(0)}},
+    {scene_07, "twin meshes", 18.0f, 18.0f, 20.0f, nullptr, {style_window(0)}},
+    {scene_08, "bursting mesh", 20.0f, 20.0f, 22.0f, nullptr, {}},
+    {scene_09, "greetings", 22.0f, 22.0f, 34.0f, nullptr, {}},
+    {scene_10, "glow mesh", 32.0f, 32.0f, 36.0f, nullptr, {glow_soft(2)}},
+    {scene_11, "swirl", 36.0f, 36.0f, 38.0f, nullptr, {glow_soft(0)}},
+    {scene_12, "tube", 38.0f, 38.0f, 40.0f, nullptr, {glow_sharp(0)}},
+    {scene_13, "box frames", 40.0f, 40.0f, 42.0f, nullptr, {glow_soft(0)}},
+    {scene_14, "spike cloud", 42.0f, 42.0f, 43.5f, nullptr, {style_window(0)}},
+    {scene_15, "light rays", 44.0f, 43.5f, 48.0f, nullptr, {glow_soft(-0.5f), text_window(0)}},
+    {scene_16, "box swarm", 48.0f, 48.0f, 50.0f, scene_16_random_draws, {glow_soft(0), text_window(0)}},
+    {scene_17, "enclosure", 50.0f, 50.0f, 52.0f, nullptr, {glow_soft(0), text_window(0)}},
+    {scene_18, "closing", 52.0f, 52.0f, show_end, nullptr, {glow_soft(0)}},
 };
+const int scene_count = (int)std::size(scene_table);
+
+const show_scene *find_scene(scene_entry entry) {
+    for (const show_scene &row : scene_table)
+        if (row.entry == entry) return &row;
+    return nullptr;
+}
 
 int timeline_lookup(float time, scene_call calls[2]) {
     int count = 0;
@@ -37,9 +55,7 @@ int timeline_lookup(float time, scene_call calls[2]) {
 int scene_number_at(float time) {
     scene_call calls[2];
     int count = timeline_lookup(time, calls);
-    for (int i = 0; count > 0 && i < scene_count; i++)
-        if (scene_table[i].entry == calls[count - 1].entry) return scene_table[i].number;
-    return 0;
+    return count > 0 ? scene_number(*find_scene(calls[count - 1].entry)) : 0;
 }
 
 float scene_start_time(int number) {

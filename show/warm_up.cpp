@@ -12,50 +12,44 @@
 #include <cmath>
 #include <cstring>
 
-// Texture parameters that toolkit helpers set on shared textures and nobody sets back: as
-// the texture library makes them, then with the demo time of the first frame in the show
-// that sets them (after the call's conditions in its scene). A later row overrides earlier
-// ones for the same texture. The plasma texture keeps its start-up parameters: it is the one
-// bound when each frame saves its attributes, so the frame's attribute pop puts back its
-// parameters too, and the clamping its upload in scene 1 sets never outlives the frame (scene
-// 6's mirror, which wears it, repeats).
-struct carried_parameters {
-    double from;
-    GLuint *texture;
-    GLint wrap;    // 0: left alone
-    GLint filter;  // both minification and magnification
-};
-static const carried_parameters carried[] = {
-    {-1, &noise_texture, GL_REPEAT, GL_LINEAR},     // start-up
-    {-1, &glow_texture, GL_REPEAT, GL_LINEAR},
-    {-1, &tex_3dstylee, 0, GL_LINEAR},
-    {-1, &tex_text1, 0, GL_LINEAR},
-    {-1, &plasma_texture, GL_REPEAT, GL_LINEAR},
-    {7.5, &noise_texture, 0, GL_NEAREST},           // noise_overlay: scene 1 from t = 7.5, scene 2
-    {12.0, &glow_texture, GL_CLAMP, GL_LINEAR},     // glow_add_soft: scene 4 from t = 0
-    {16.0, &glow_texture, GL_CLAMP, GL_NEAREST},    // glow_add_sharp: scene 6
-    {16.0, &tex_3dstylee, 0, GL_NEAREST},           // style_steps: scenes 6, 7; style_steps_tinted: 14
-    {34.0, &glow_texture, GL_CLAMP, GL_LINEAR},     // glow_add_soft: scene 10 from t = 2, scene 11
-    {38.0, &glow_texture, GL_CLAMP, GL_NEAREST},    // glow_add_sharp: scene 12
-    {40.0, &glow_texture, GL_CLAMP, GL_LINEAR},     // glow_add_soft, glow_capture_zoom: 13 to 18
-    {44.0, &tex_text1, 0, GL_NEAREST},              // text_steps: scene 15 after t = 0, 17; text_flicker: 16
+// The shared textures that scenes leave parameters on (their rows' leaves), as the texture
+// library makes them: the warm-up sets these first. The plasma texture keeps its start-up
+// parameters: it is the one bound when each frame saves its attributes, so the frame's
+// attribute pop puts back its parameters too, and the clamping its upload in scene 1 sets
+// never outlives the frame (scene 6's mirror, which wears it, repeats).
+static const texture_leftover start_up_parameters[] = {
+    {&noise_texture, 0, GL_REPEAT, GL_LINEAR}, {&glow_texture, 0, GL_REPEAT, GL_LINEAR},
+    {&tex_3dstylee, 0, 0, GL_LINEAR},          {&tex_text1, 0, 0, GL_LINEAR},
+    {&plasma_texture, 0, GL_REPEAT, GL_LINEAR},
 };
 
-// The carried parameters as the show has them before its frame at time (0 or later). The
-// binding is put back by hand: an attribute pop would also put back the parameters of the
-// texture that was bound.
+// The shared textures' parameters as the show leaves them before its frame at time (0 or
+// later): each takes the wrap and the filter of the last scene leftover in effect before
+// time, else its start-up ones. The binding is put back by hand: an attribute pop would also
+// put back the parameters of the texture that was bound.
 static void bring_about_carried_parameters(double time) {
     GLint bound;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    for (const carried_parameters &c : carried) {
-        if (!(c.from < time)) continue;
-        glBindTexture(GL_TEXTURE_2D, *c.texture);
-        if (c.wrap) {
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, c.wrap);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, c.wrap);
+    for (const texture_leftover &start : start_up_parameters) {
+        GLint wrap = start.wrap, filter = start.filter;
+        double wrap_from = -1, filter_from = -1;
+        for (int n = 0; n < scene_count; n++) {
+            const show_scene &row = scene_table[n];
+            for (const texture_leftover &left : row.leaves) {
+                if (left.texture != start.texture) continue;
+                double from = std::max((double)row.from, (double)row.first_pattern + left.from);
+                if (!(from < time)) continue;
+                if (left.wrap && from >= wrap_from) wrap = left.wrap, wrap_from = from;
+                if (from >= filter_from) filter = left.filter, filter_from = from;
+            }
         }
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, c.filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, c.filter);
+        glBindTexture(GL_TEXTURE_2D, *start.texture);
+        if (wrap) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     }
     glBindTexture(GL_TEXTURE_2D, bound);
 }
@@ -87,16 +81,13 @@ static void replay_random_draws(int frame) {
     }
 }
 
-// Scene 7 eases the warp grid a tenth of the way towards each frame's target after its
-// intro, so a frame of the scene inherits something of every earlier one (the last row and
-// column keep what the intro's last frame put there). The other users of the grid set all of
-// it each frame.
-static const int warp_scene = 7;
-
-// The grid as the run leaves it before its frame `frame`, when that frame is scene 7's: the
-// scene's earlier frames replayed by their corner depth alone.
+// The twin meshes ease the warp grid a tenth of the way towards each frame's target after
+// their intro, so a frame of the scene inherits something of every earlier one (the last row
+// and column keep what the intro's last frame put there); the other users of the grid set
+// all of it each frame. The grid as the run leaves it before its frame `frame`, when that
+// frame is the twin meshes': the scene's earlier frames replayed by their corner depth alone.
 static void replay_warp_field(int frame) {
-    const show_scene &scene = scene_table[warp_scene - 1];
+    const show_scene &scene = *find_scene(scene_07);
     double time = show_frame_time(frame);
     if (time <= scene.from || time >= scene.to) return;
     for (int k = first_show_frame(scene.from); k < frame; k++)
@@ -106,9 +97,9 @@ static void replay_warp_field(int frame) {
 // Scene 6's first frame dresses its mirror mesh, in its glow pass, in the plasma texture's
 // image as scene 1's last frame uploaded it: nothing else writes the texture between. A start
 // after scene 1 renders that picture again (its parameters stay the start-up ones: see
-// carried). rgb_scratch is every frame's scratch, written before it is read.
+// start_up_parameters). rgb_scratch is every frame's scratch, written before it is read.
 static void restore_plasma_image(int frame) {
-    const show_scene &scene = scene_table[0];
+    const show_scene &scene = *find_scene(scene_01);
     if (show_frame_time(frame) < scene.to) return;  // scene 1's frames upload it before use
     int last = first_show_frame(scene.to) - 1;
     render_plasma(rgb_scratch, (float)show_frame_time(last) - scene.first_pattern);
@@ -124,12 +115,11 @@ static void restore_plasma_image(int frame) {
 // nearest level: while the kept share is half or more a level of 1 never fades, so the
 // picture holds something of every frame back to the one before the scene; below half
 // every level fades within trail_fade_frames.
-static const int greetings_scene = 9;
 static const double trail_patterns = 2, lasting_trail_patterns = 1;
 static const int trail_fade_frames = 60;
 
 show_span costly_start_span() {
-    double start = scene_start_time(greetings_scene);
+    double start = find_scene(scene_09)->from;
     return {start, start + lasting_trail_patterns + trail_fade_frames * show_frame_step};
 }
 

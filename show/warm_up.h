@@ -14,9 +14,9 @@ int first_show_frame(double time);
 // of its frame times (and the frame a run would draw there otherwise). From any earlier
 // state: the random sources are set to the positions the run's earlier frames drew them to
 // (their draws replayed, nothing drawn); the texture parameters that toolkit helpers leave on
-// shared textures are set as the run leaves them, and the plasma texture holds scene 1's last
-// image after that scene (scene 6's first frame wears it); scene 7's warp grid is eased through the
-// scene's earlier frames by their corner depth alone; and the run's frames back as far as the
+// shared textures are set as the scene rows' leaves say the run leaves them, and the plasma
+// texture holds scene 1's last image after that scene (scene 6's first frame wears it); scene
+// 7's warp grid is eased through the scene's earlier frames by their corner depth alone; and the run's frames back as far as the
 // picture still shows them are drawn through draw_frame_saved (picture_reach). Needs
 // load_assets to have run in this process.
 // most_frames caps the frames drawn in full (the random sources and parameters are still
@@ -36,7 +36,7 @@ enum { jump_frames_most = 10 };
 int picture_reach(double time);
 // The starts whose warm-up draws hundreds of frames, (from, to]: in the greetings' first
 // pattern and the fade after it, picture_reach grows by one with every frame since the scene's
-// start, to some 470 at the span's end. A start at its edges draws 2 and 60 frames: demo-record
+// start, to some hundreds at the span's end. A start at its edges draws 2 and 60 frames: demo-record
 // cuts a recording there rather than inside (demo-render --costly-starts prints it).
 struct show_span { double from, to; };
 show_span costly_start_span();

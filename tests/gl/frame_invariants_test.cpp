@@ -170,9 +170,10 @@ INSTANTIATE_TEST_SUITE_P(table, frame_invariants, testing::ValuesIn(all_cases())
 // A scene that draws anything in the middle of its range has a row in frame_times: scenes
 // still to be written only clear to black and need none.
 TEST(frame_table, every_scene_that_draws_has_a_row) {
-    for (const show_scene &scene : scene_table) {
+    for (int i = 0; i < scene_count; i++) {
+        const show_scene &scene = scene_table[i];
         bool listed = false;
-        for (const time_row &row : frame_times) listed |= row.scene == scene.number;
+        for (const time_row &row : frame_times) listed |= row.scene == scene_number(scene);
         if (listed) continue;
         // Its range, from the timeline itself, on a grid of 1/64 pattern.
         std::vector<float> local_times;
@@ -182,7 +183,7 @@ TEST(frame_table, every_scene_that_draws_has_a_row) {
             for (int i = 0; i < count; i++)
                 if (calls[i].entry == scene.entry) local_times.push_back(calls[i].local_time);
         }
-        ASSERT_FALSE(local_times.empty()) << "scene " << scene.number << " is not in the timeline";
+        ASSERT_FALSE(local_times.empty()) << scene.name << " is not in the timeline";
         float t = local_times[local_times.size() / 2];
         {
             scene_frame frame;
@@ -191,7 +192,7 @@ TEST(frame_table, every_scene_that_draws_has_a_row) {
         image rgb = frame_pixels().rgb;
         int lit = 0;
         for (unsigned char v : rgb) lit += v != 0;
-        EXPECT_EQ(lit, 0) << "scene " << scene.number << " draws at local time " << t
+        EXPECT_EQ(lit, 0) << "scene " << scene_number(scene) << " (" << scene.name << ") draws at local time " << t
                           << " but has no row in frame_times";
     }
 }

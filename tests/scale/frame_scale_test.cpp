@@ -96,9 +96,9 @@ static difference compare(const image &big, int n, const image &small) {
 
 // Every scene at one time, with its bounds: the largest mean and share measured at scales 2
 // and 3 (over three times of the scene) with a margin of half as much again and at least
-// 1.5 levels and 1 %.
+// 1.5 levels and 1 %. A scene without a case fails the test by name.
 struct scene_case { double time, most_mean, most_share; };
-static const scene_case cases[scene_count] = {
+static const scene_case cases[] = {
     {4.3, 2.0, 0.01},    {9.1, 3.0, 0.063},  {10.8, 1.5, 0.01},  {12.9, 1.8, 0.015}, {15.1, 2.4, 0.047},
     {17.2, 1.6, 0.01},   {19.3, 4.9, 0.107}, {21.1, 1.8, 0.039}, {26.3, 1.5, 0.014}, {34.2, 2.5, 0.044},
     {37.1, 1.5, 0.011},  {39.2, 1.5, 0.013}, {41.1, 1.5, 0.023}, {42.9, 3.8, 0.119}, {46.1, 2.6, 0.046},
@@ -122,11 +122,17 @@ TEST_F(frame_scale, every_scene_at_scale_2_averages_down_to_scale_1) {
     std::vector<image> big = read_frames(file, 2, times.size());
     unlink(file.c_str());
     ASSERT_EQ(big.size(), times.size());
-    for (int i = 0; i < scene_count; i++) {
-        ASSERT_EQ(scene_number_at((float)cases[i].time), i + 1);
+    for (int n = 1; n <= scene_count; n++) {
+        const char *name = scene_table[n - 1].name;
+        int i = 0;
+        while (i < (int)times.size() && scene_number_at((float)times[i]) != n) i++;
+        if (i == (int)times.size()) {
+            ADD_FAILURE() << "scene " << n << " (" << name << ") has no case";
+            continue;
+        }
         difference d = compare(big[i], 2, draw_at(cases[i].time));
-        EXPECT_LE(d.mean, cases[i].most_mean) << "scene " << i + 1 << " at " << cases[i].time;
-        EXPECT_LE(d.share_off, cases[i].most_share) << "scene " << i + 1 << " at " << cases[i].time;
+        EXPECT_LE(d.mean, cases[i].most_mean) << "scene " << n << " (" << name << ") at " << cases[i].time;
+        EXPECT_LE(d.share_off, cases[i].most_share) << "scene " << n << " (" << name << ") at " << cases[i].time;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "scenes/scenes.h"
 #include "show/timeline.h"
 #include <gtest/gtest.h>
+#include <iterator>
 
 struct timeline_case { float time; int count; scene_entry first; float first_t; scene_entry second; float second_t; };
 
@@ -70,7 +71,8 @@ TEST(timeline, scene_numbers_for_labels) {
 // over scene 9 from 32; past scene 18 the end of the show.
 TEST(timeline, scene_start_times) {
     const float starts[] = {0, 8, 10, 11.5f, 14, 16, 18, 20, 22, 32, 36, 38, 40, 42, 43.5f, 48, 50, 52, 54.5f};
-    for (int scene = 1; scene <= 19; scene++) EXPECT_EQ(scene_start_time(scene), starts[scene - 1]) << scene;
+    ASSERT_EQ(std::size(starts), (size_t)scene_count + 1);
+    for (int scene = 1; scene <= scene_count + 1; scene++) EXPECT_EQ(scene_start_time(scene), starts[scene - 1]) << scene;
     EXPECT_EQ(scene_start_time(0), 0.0f);
     EXPECT_EQ(scene_start_time(40), show_end);
 }

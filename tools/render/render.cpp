@@ -1,33 +1,15 @@
 // demo-render: draws frames of the demo offline, through the demo's own start-up and frame
-// function, and writes them as PNG files.
+// function, and writes them as PNG files, a contact sheet, a video or a list of frame hashes.
+// Its forms and options are written once, in render_program below (what --help prints).
 //
-//   demo-render --time T --out FILE.png [--time T --out FILE.png ...]
-//   demo-render --video FILE.mp4 [--from T0] [--to T1] [--no-sound]
-//   demo-render --hashes FILE.txt [--from T0] [--to T1]
-//   demo-render --hashes FILE.txt --time T [--time T ...]
-//   demo-render --sheet SHEET.png --time T [--time T ...]
-//   demo-render --costly-starts
-//
-// T is a demo time in patterns, 0 to 54.5. Frames are rendered in increasing time order in
-// one process. Before each one the process is brought to where a 60 fps run from 0 is at that
-// time (warm_up_to), so the frame is that run's, byte for byte. --video renders every frame
-// of that run from T0 to T1 (default the whole show) and hands them to ffmpeg with the
-// soundtrack "tarsipel.mp3" (found as the demo finds it), in step with the pictures, or with
-// --no-sound the pictures alone (parts to be joined), with progress on one line (a line a
-// second when stderr is no terminal); an existing video is replaced only with --force. Every
-// file is checked before the first frame is drawn, and a name must ask for the format written
-// (.png; .mp4, .mkv or .mov); each file written is named at the end. Every file appears under
-// its name only when complete (tools/support/output_files.h): a run that fails or is
-// interrupted leaves the old file or none. --hashes renders the
-// same frames and writes one line per
-// frame, its time and a 64-bit FNV-1a hash of its pixels: two builds draw the same show when
-// their lists are the same, which is how a speed-up is checked to leave every byte as it was;
-// with --time instead of a range it hashes just those frames. A range ends with a line of the
-// processor time its start-up, warm-up and frames took (what a part of a recording costs). --sheet lays the frames out at
-// half size on one labelled contact sheet (a --time may then go without --out). Needs an X
-// display for the GL context; never opens a sound device. --costly-starts prints, without a
-// display, the span of starts whose warm-up is long, where demo-record does not cut. --help
-// lists it all.
+// Frames are rendered in increasing time order in one process. Before each one the process is
+// brought to where a 60 fps run from 0 is at that time (warm_up_to), so the frame is that
+// run's, byte for byte: two builds draw the same show when their --hashes lists are the same,
+// which is how a speed-up is checked to leave every byte as it was. Every file is checked
+// before the first frame is drawn. Needs an X display for the GL context, except for
+// --costly-starts; never opens a sound device. Every file appears under its name only when
+// complete (tools/support/output_files.h): a run that fails or is interrupted leaves the old
+// file or none.
 #include "platform/command_line.h"
 #include "platform/counter.h"
 #include "platform/display.h"
@@ -126,7 +108,9 @@ static program_spec render_program(options *o) {
                                 "kept unless --force",
          [o](const char *v) { return take_frame_list(o, v, false); }},
         {"--hashes", "FILE.txt", "the same frames, one line each: its time and a 64-bit FNV-1a hash\n"
-                                 "of its pixels; two builds draw the same show when their lists match",
+                                 "of its pixels; two builds draw the same show when their lists match.\n"
+                                 "A range ends with a line of the processor time its start-up, warm-up\n"
+                                 "and frames took",
          [o](const char *v) { return take_frame_list(o, v, true); }},
         {"--no-sound", nullptr, "--video without the soundtrack: a part of a recording, joined to the\n"
                                 "others without encoding again, the soundtrack laid once over the whole",

@@ -164,7 +164,7 @@ struct scene_row {
 // differently in two parts (scene 10 over scene 9, then alone) keeps a ratio that means
 // something, where the median time over the median fragments would mix the two parts.
 // all: the floor frames of the whole run, for the grids' factors.
-static std::vector<scene_row> summarise(const scene_times times[scene_count], const scene_times &all) {
+static std::vector<scene_row> summarise(const scene_times *times, const scene_times &all) {
     size_factors factors = measured_size_factors(all);
     std::vector<scene_row> rows;
     for (int i = 0; i < scene_count; i++) {
@@ -316,7 +316,7 @@ int main(int argc, char **argv) {
     if (!queries_available()) return fprintf(stderr, "scene-bench: no occlusion queries\n"), 1;
 
     const int frames = (int)(show_end / show_frame_step);
-    scene_times times[scene_count];
+    std::vector<scene_times> times(scene_count);
     std::vector<frame_sample> samples;
     std::vector<scene_start> starts;
     int last = -2, drawn = 0, failed = 0;
@@ -370,7 +370,7 @@ int main(int argc, char **argv) {
         all.fill.insert(all.fill.end(), s.fill.begin(), s.fill.end());
         for (int g = 0; g < fill_grid_count; g++) all.grids[g].insert(all.grids[g].end(), s.grids[g].begin(), s.grids[g].end());
     }
-    std::vector<scene_row> rows = summarise(times, all);
+    std::vector<scene_row> rows = summarise(times.data(), all);
     printf("window %dx%d, frame %dx%d, stride %d, load average %.1f before and %.1f after\n", width, height,
            frame_width, frame_height, stride, load_before, load_after);
     printf("scene  frames  first_ms  median_ms  p99_ms  worst_ms  fps    fragments  screens  "
