@@ -27,7 +27,8 @@ void toggle_full_screen();
 // Whether the show's windows (setup_display, setup_window) ask for a swap interval of 1 when
 // they open (the default): each swap then waits for the screen's refresh, so a GPU shows whole
 // frames at the screen's rate. Off (--no-vsync), they ask for 0 where the driver can: frames
-// as fast as they are drawn, for measuring. The tools' windows are never paced.
+// as fast as they are drawn, for measuring. The tools' windows ask for nothing (the driver's
+// default holds).
 void set_vsync(bool on);
 // The current show window's swaps wait for the refresh: the driver took an interval of 1
 // (through GLX_EXT_swap_control, GLX_MESA_swap_control or GLX_SGI_swap_control).
