@@ -232,7 +232,11 @@ bool note_queue_report(queue_reports &r, double latency, int64_t sent, int64_t r
     if (!asked || asked >= sent) return false;
     // The server answered somewhere within the round trip: its middle is taken.
     double since = (double)(sent + received - 2 * asked) * 0.5e-9 * rate;
-    r.frames[r.next] = std::max(0.0, latency * rate + since - buffer);
+    double queue = latency * rate + since - buffer;
+    // Less than the buffer just handed: that buffer had not reached the server yet (SDL's
+    // write still on its way), and the report tells nothing of what the device held.
+    if (queue < 0) return false;
+    r.frames[r.next] = queue;
     r.next = (r.next + 1) % queue_reports::kept;
     r.count = std::min(r.count + 1, (int)queue_reports::kept);
     return true;

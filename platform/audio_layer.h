@@ -36,9 +36,9 @@ bool open_mp3_file(const char *path, long output_rate, opened_mp3 *out);
 // What the device still holds when it asks for a buffer (sample frames), as a sound server
 // reports it. The server tells how much of the stream it holds and has not yet played (up to
 // the sound card); the device was handed its buffer just after its last request, and the server
-// has played on since, so what it held at the request follows. Each report is one figure; the
-// median of the last few is taken, so a report that met the device mid-hand-over (the buffer
-// not yet with the server) moves nothing.
+// has played on since, so what it held at the request follows. A report of less than that
+// buffer met the device mid-hand-over (the buffer not yet with the server) and is left out;
+// of the others the median of the last few is taken.
 struct queue_reports {
     static constexpr int kept = 9;
     double frames[kept];
@@ -46,7 +46,8 @@ struct queue_reports {
 };
 // latency: seconds the server holds, asked at sent and answered at received (CLOCK_MONOTONIC,
 // ns); asked: the device's last request (ns, 0 for none yet), for buffer sample frames at rate
-// Hz. A report whose round trip met a request, or came before any, tells nothing: false.
+// Hz. A report whose round trip met a request, came before any, or holds less than the buffer
+// handed at the request tells nothing: false.
 bool note_queue_report(queue_reports &r, double latency, int64_t sent, int64_t received, int64_t asked,
                        int buffer, int rate);
 // The median of the reports kept, in sample frames; fallback before any.

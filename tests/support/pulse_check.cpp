@@ -78,8 +78,11 @@ int main(int argc, char **argv) {
     if (matched < rate / 10) return fail("the recording does not start with the soundtrack at START");
 
     // After the matched stretch only silence may follow (the demo ended); a stretch of silence
-    // and then the track again where it broke off is a gap.
+    // and then the track again where it broke off is a gap. Each stretch of the track is noted
+    // where it starts in the recording and in the track.
     int gaps = 0;
+    struct stretch { int64_t recorded, track; };
+    std::vector<stretch> stretches = {{first, at}};
     for (int64_t k = first + matched, t = at + matched; k < frames;) {
         int64_t silent = k;
         while (silent < frames && !rec[silent].l && !rec[silent].r) silent++;
@@ -91,14 +94,15 @@ int main(int argc, char **argv) {
             printf("gap of %.1f ms at %.3f s into the sound\n", (silent - k) * 1000.0 / rate, (double)(k - first) / rate);
             gaps++;
         }
+        stretches.push_back({silent, t});
         k = silent + run, t += run;
         matched = t - at;
     }
-    if (gaps) return fail("the sound has gaps");
     if (matched < 3 * rate) return fail("under 3 s of the soundtrack was played");
+    const int64_t recorded_end = stretches.back().recorded + (at + matched - stretches.back().track);
 
     // The clock's heard position against the server's stream: when the recorder had taken in
-    // recorded frame k, the sink had played the track to at + (k - first).
+    // recorded frame k, the sink had played the track to where k's stretch of it had got.
     struct stamp { long long ns, bytes; };
     std::vector<stamp> stamps;
     std::vector<double> offsets, heard, played;
@@ -114,8 +118,10 @@ int main(int argc, char **argv) {
             if (after == stamps.begin() || after == stamps.end()) continue;
             const stamp &a = after[-1], &b = *after;
             double k = (a.bytes + (double)(b.bytes - a.bytes) * (ns - a.ns) / (double)(b.ns - a.ns)) / 4;
-            if (k < first + rate / 10 || k > first + matched) continue;  // the sound going
-            double position = (double)at + (k - first);
+            if (k < first + rate / 10 || k > recorded_end) continue;  // the sound going
+            auto in = std::upper_bound(stretches.begin(), stretches.end(), k,
+                                       [](double v, const stretch &s) { return v < s.recorded; });
+            double position = (double)in[-1].track + (k - in[-1].recorded);
             heard.push_back(sound * rate);
             played.push_back(position);
             offsets.push_back((sound * rate - position) * 1000 / rate);
@@ -136,6 +142,7 @@ int main(int argc, char **argv) {
     // or a whole ring of decoded sound (0.74 s) away from what is heard.
     if (std::fabs(median) > 300) return fail("the heard position is not where the server plays");
     if (slope < 0.9 || slope > 1.1) return fail("the heard position does not keep the server's pace");
+    if (gaps) return fail("the sound has gaps");
     printf("the sink played the soundtrack from START with no gap, and the clock followed it\n");
     return 0;
 }

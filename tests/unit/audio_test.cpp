@@ -268,7 +268,7 @@ TEST(audio_server_reports, give_what_the_device_held_when_it_asked) {
         {0.060, asked + 20 * ms, asked + 40 * ms, asked, true, 2646 + 1323 - 2048, "a slow answer: its middle"},
         {0.040, asked - 1 * ms, asked + 1 * ms, asked, false, 0, "the round trip met a request"},
         {0.040, asked + 10 * ms, asked + 11 * ms, 0, false, 0, "before the device's first request"},
-        {0.010, asked + 1 * ms, asked + 1 * ms, asked, true, 0, "the buffer not yet with the server"},
+        {0.010, asked + 1 * ms, asked + 1 * ms, asked, false, 0, "the buffer not yet with the server"},
     };
     for (const report &c : cases) {
         queue_reports r;
@@ -276,11 +276,11 @@ TEST(audio_server_reports, give_what_the_device_held_when_it_asked) {
         EXPECT_NEAR(reported_queue(r, -1), c.taken ? c.queue : -1, 0.01) << c.what;
     }
 
-    // The median of the last reports: one that met the device mid-hand-over moves nothing, and
-    // only the last few count.
+    // The median of the last reports: a lone far one (a stall) moves nothing, and only the last
+    // few count.
     queue_reports r;
     for (int i = 0; i < 4; i++) note_queue_report(r, 0.040, asked + 10 * ms, asked + 11 * ms, asked, 2048, 44100);
-    note_queue_report(r, 0.001, asked + 10 * ms, asked + 11 * ms, asked, 2048, 44100);
+    note_queue_report(r, 0.200, asked + 10 * ms, asked + 11 * ms, asked, 2048, 44100);
     EXPECT_NEAR(reported_queue(r, -1), 179.05, 0.01);
     for (int i = 0; i < queue_reports::kept; i++)
         note_queue_report(r, 0.050, asked + 10 * ms, asked + 11 * ms, asked, 2048, 44100);
