@@ -301,6 +301,17 @@ static int render_hashes(const video_request &v, frame_span span) {
     return 0;
 }
 
+// How the encoder ended, for the failure line: a signal tells its own crash (glibc's abort on a
+// corrupted heap prints on the stderr it shares with us, and would read as ours) from a refusal.
+static std::string encoder_end(int status) {
+    char text[80] = "";
+    if (WIFSIGNALED(status))
+        snprintf(text, sizeof text, " (ffmpeg killed by signal %d, %s)", WTERMSIG(status), strsignal(WTERMSIG(status)));
+    else if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+        snprintf(text, sizeof text, " (ffmpeg's exit status %d)", WEXITSTATUS(status));
+    return text;
+}
+
 static int render_video(const video_request &v) {
     frame_span span = frames_of(v);
     if (span.count <= 0) {
@@ -332,7 +343,7 @@ static int render_video(const video_request &v) {
     waitpid(pid, &status, 0);
     if (!ok || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         abandon_output(file);
-        fprintf(stderr, "demo-render: ffmpeg failed writing %s\n", v.out.c_str());
+        fprintf(stderr, "demo-render: ffmpeg failed writing %s%s\n", v.out.c_str(), encoder_end(status).c_str());
         return 1;
     }
     if (!finish_output(file)) return cannot_write(v.out);
