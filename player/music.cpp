@@ -71,7 +71,7 @@ void init_music() {
         snprintf(no_sound_notice, sizeof no_sound_notice, "No sound: SDL audio driver %s failed", audio_driver_name());
         audio_free();
         music_stream = 0;
-        show.muted = true;
+        player_state.muted = true;
         return;
     }
     clock_sound_tolerance = (double)audio_buffer_samples / (double)music_rate;
@@ -93,7 +93,7 @@ void seek_music(double time) {
 // samples.
 static double heard_seconds(int64_t now) {
     double sample = audio_channel_heard_position(music_stream, now);
-    return sample < 0 ? -1 : sample / (double)music_rate - show.audio_offset;
+    return sample < 0 ? -1 : sample / (double)music_rate - player_state.audio_offset;
 }
 
 void pause_music() { audio_channel_pause(music_stream); }
@@ -106,6 +106,6 @@ void start_music() {
     clock_sound = heard_seconds;
 }
 
-bool music_playing() { return show.muted || audio_channel_is_active(music_stream); }
+bool music_playing() { return player_state.muted || audio_channel_is_active(music_stream); }
 
 void music_fail(const char *message) { print_error(audio_error_code(), message); }

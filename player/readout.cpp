@@ -49,16 +49,16 @@ void show_time_text(float demo_time, char *text, size_t size) {
 }
 
 void draw_readout() {
-    if (show.paused) restart_frame_rate();  // a held frame is shown only when asked for
+    if (player_state.paused) restart_frame_rate();  // a held frame is shown only when asked for
     else count_frame();
     if (!shown) return;
     char clock[32];
-    show_time_text(show.demo_time, clock, sizeof clock);
-    int scene = scene_number_at(show.demo_time);
+    show_time_text(player_state.demo_time, clock, sizeof clock);
+    int scene = scene_number_at(player_state.demo_time);
     // The frame's size beside the rate: at --scale N the frames are N x N times the pixels.
     snprintf(line, sizeof line, "%5.1f fps  %5.1f ms  max %5.1f ms  %dx%d  %s  time %7.3f  scene %2d %s%s%s", fps,
-             mean_ms, longest_ms, frame_width, frame_height, clock, show.demo_time, scene,
-             scene > 0 ? scene_table[scene - 1].name : "", show.paused ? "  paused" : "", show.silenced ? "  sound off" : "");
+             mean_ms, longest_ms, frame_width, frame_height, clock, player_state.demo_time, scene,
+             scene > 0 ? scene_table[scene - 1].name : "", player_state.paused ? "  paused" : "", player_state.silenced ? "  sound off" : "");
     int width, height;
     begin_window_text(&width, &height);
     draw_text_line(4, 4, line);
