@@ -30,10 +30,10 @@ void setup_keys() {
 }
 
 // Where the next relative jump counts from: a jump not yet made, else the frame on screen.
-static double jump_base() { return show.pending_jump >= 0 ? show.pending_jump : show.demo_time; }
+static double jump_base() { return player_state.pending_jump >= 0 ? player_state.pending_jump : player_state.demo_time; }
 
 void jump_to(double time) {
-    show.pending_jump = std::clamp(time, 0.0, (double)show_end);
+    player_state.pending_jump = std::clamp(time, 0.0, (double)show_end);
     glutPostRedisplay();
 }
 
@@ -49,19 +49,19 @@ static double previous_scene_start(double time) {
 static double next_scene_start(double time) { return scene_start_time(scene_at(time) + 1); }
 
 double run_pending_jump() {
-    if (show.pending_jump < 0) return -1;
-    double time = show.pending_jump;
-    show.pending_jump = -1;
+    if (player_state.pending_jump < 0) return -1;
+    double time = player_state.pending_jump;
+    player_state.pending_jump = -1;
     if (time >= show_end) end_show();  // past the end: the show is over
     int64_t begin = read_counter();
     // The music fades out while the effects warm up (as for a show started there, but only as
     // far back as the picture needs), then plays on from the new time.
-    if (!show.muted) pause_music();
+    if (!player_state.muted) pause_music();
     warm_up_to(time, jump_frames_most);
     glFinish();  // the warm-up's drawing is done before the clock runs from the jump
-    if (!show.muted) {
+    if (!player_state.muted) {
         seek_music(time);
-        if (!show.paused) resume_music();
+        if (!player_state.paused) resume_music();
     }
     start_clock_at(time, music_sound());
     restart_frame_rate();
@@ -70,16 +70,16 @@ double run_pending_jump() {
 }
 
 void toggle_pause() {
-    show.paused = !show.paused;
-    keep_screen_awake(!show.paused);  // a paused show may let the screen sleep
-    if (show.paused) {
-        if (!show.muted) pause_music();
+    player_state.paused = !player_state.paused;
+    keep_screen_awake(!player_state.paused);  // a paused show may let the screen sleep
+    if (player_state.paused) {
+        if (!player_state.muted) pause_music();
         return;
     }
     // The clock goes on from the held frame, and with the music from where it is heard again,
     // the sample after its fade (a buffer or two after the held frame at most).
-    if (!show.muted) resume_music();
-    start_clock_at(show.demo_time, music_sound());
+    if (!player_state.muted) resume_music();
+    start_clock_at(player_state.demo_time, music_sound());
     restart_frame_rate();
 }
 
@@ -91,14 +91,14 @@ static void handled(const char *name) {
 }
 
 void toggle_sound() {
-    if (show.muted) return;  // no sound to turn on
-    show.silenced = !show.silenced;
-    silence_music(show.silenced);
+    if (player_state.muted) return;  // no sound to turn on
+    player_state.silenced = !player_state.silenced;
+    silence_music(player_state.silenced);
 }
 
 void on_key(unsigned char key, int, int) {
     if (key == 27 || key == 'q' || key == 'Q') end_show();
-    if (!show.running) return;
+    if (!player_state.running) return;
     switch (key) {
     case ' ': toggle_pause(); return handled("space");
     case '\t': toggle_readout(); return handled("tab");
@@ -119,7 +119,7 @@ static const int double_click_pixels = 8;
 void on_mouse(int button, int state, int x, int y) {
     static int64_t last_press = -double_click_ns;
     static int last_x, last_y;
-    if (button != GLUT_LEFT_BUTTON || state != GLUT_DOWN || !show.running) return;
+    if (button != GLUT_LEFT_BUTTON || state != GLUT_DOWN || !player_state.running) return;
     int64_t now = read_counter();
     bool second = now - last_press < double_click_ns && std::abs(x - last_x) <= double_click_pixels &&
                   std::abs(y - last_y) <= double_click_pixels;
@@ -132,7 +132,7 @@ void on_mouse(int button, int state, int x, int y) {
 }
 
 void on_special_key(int key, int, int) {
-    if (!show.running) return;
+    if (!player_state.running) return;
     switch (key) {
     case GLUT_KEY_LEFT: jump_to(jump_base() - 1); return handled("left");
     case GLUT_KEY_RIGHT: jump_to(jump_base() + 1); return handled("right");
@@ -144,13 +144,13 @@ void on_special_key(int key, int, int) {
 }
 
 void after_frame() {
-    if (!show.running) last_key = "start";  // the show's first frame
-    if (trace && (keys_since_frame || !show.running)) {
+    if (!player_state.running) last_key = "start";  // the show's first frame
+    if (trace && (keys_since_frame || !player_state.running)) {
         fprintf(trace, "%s keys %d time %.4f scene %d paused %d jump_ms %.1f\n", last_key,
-                keys_since_frame, show.demo_time, scene_number_at(show.demo_time), show.paused, jump_ms);
+                keys_since_frame, player_state.demo_time, scene_number_at(player_state.demo_time), player_state.paused, jump_ms);
         fflush(trace);
     }
-    show.running = true;
+    player_state.running = true;
     keys_since_frame = 0;
     jump_ms = 0;
 }

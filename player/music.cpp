@@ -72,7 +72,7 @@ void init_music() {
         snprintf(no_sound_notice, sizeof no_sound_notice, "No sound: SDL audio driver %s failed", audio_driver_name());
         audio_free();
         music_stream = 0;
-        show.muted = true;
+        player_state.muted = true;
     }
 }
 
@@ -92,7 +92,7 @@ void seek_music(double time) {
 // samples.
 static double heard_seconds(int64_t now) {
     double sample = audio_channel_heard_position(music_stream, now);
-    return sample < 0 ? -1 : sample / (double)music_rate - show.audio_offset;
+    return sample < 0 ? -1 : sample / (double)music_rate - player_state.audio_offset;
 }
 
 void pause_music() { audio_channel_pause(music_stream); }
@@ -105,8 +105,8 @@ void start_music() {
     heard_music = {heard_seconds, audio_device_buffer_seconds()};
 }
 
-const clock_sound *music_sound() { return heard_music.heard && !show.muted ? &heard_music : nullptr; }
+const clock_sound *music_sound() { return heard_music.heard && !player_state.muted ? &heard_music : nullptr; }
 
-bool music_playing() { return show.muted || audio_channel_is_active(music_stream); }
+bool music_playing() { return player_state.muted || audio_channel_is_active(music_stream); }
 
 void music_fail(const char *message) { print_error(audio_error_code(), message); }

@@ -26,7 +26,7 @@ static void no_frame() {}
 static void handle_keys() { glutMainLoopEvent(); }
 
 void start_show(const show_options &options) {
-    show.audio_offset = options.audio_offset_ms / 1000.0;
+    player_state.audio_offset = options.audio_offset_ms / 1000.0;
     glutDisplayFunc(no_frame);
     // Two seconds before the music starts. Within them the renderer compiles what the first
     // frames draw, and a show that starts part-way warms its effects and moves the music to
@@ -37,7 +37,7 @@ void start_show(const show_options &options) {
     if (options.start > 0) {
         warm_up_to(options.start);
         handle_keys();
-        if (!show.muted) seek_music(options.start);
+        if (!player_state.muted) seek_music(options.start);
     }
     fault_in_heap(show_heap_reserve);
     // The warm-up's drawing may still be queued in the renderer: done now, it does not delay
@@ -52,7 +52,7 @@ void start_show(const show_options &options) {
     }
     glutDisplayFunc(on_display);
     glutPostRedisplay();
-    if (!show.muted) start_music();
+    if (!player_state.muted) start_music();
     start_clock_at(options.start, music_sound());
 }
 
@@ -64,12 +64,12 @@ int demo_main(int argc, char **argv) {
     int status = read_command_line(program, argc, argv);
     failures_in_window = true;
     set_show_icon(window_icon, window_icon_length);
-    show.muted = options.mute;  // or by init_music, when no sound device opens
+    player_state.muted = options.mute;  // or by init_music, when no sound device opens
     if (options.scale > 0) set_frame_scale(options.scale);
     else set_frame_scale_from_window();
     set_vsync(options.vsync);
     if (status < 0)
-        status = start_program(program.name, &argc, argv, options.windowed ? show_window : show_full_screen,
+        status = start_program(program.name, &argc, argv, options.windowed ? windowed_show : full_screen_show,
                                options.window_width, options.window_height, options.mute ? nullptr : init_music);
     if (status >= 0) return status;
     glutDisplayFunc(on_display);

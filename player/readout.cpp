@@ -75,21 +75,21 @@ int lay_out_lines(const char *const *pieces, int count, int columns, char *text,
 static char rate[24], mean[24], longest[24], size_text[24], clock_text[32], time_text[24], scene_text[64];
 
 void draw_readout() {
-    if (show.paused) restart_frame_rate();  // a held frame is shown only when asked for
+    if (player_state.paused) restart_frame_rate();  // a held frame is shown only when asked for
     else count_frame();
     shown_lines = 0;
     if (!shown) return;
-    show_time_text(show.demo_time, clock_text, sizeof clock_text);
-    int scene = scene_number_at(show.demo_time);
+    show_time_text(player_state.demo_time, clock_text, sizeof clock_text);
+    int scene = scene_number_at(player_state.demo_time);
     snprintf(rate, sizeof rate, "%5.1f fps", fps);
     snprintf(mean, sizeof mean, "%5.1f ms", mean_ms);
     snprintf(longest, sizeof longest, "max %5.1f ms", longest_ms);
     // The frame's size beside the rate: at --scale N the frames are N x N times the pixels.
     snprintf(size_text, sizeof size_text, "%dx%d", frame_width, frame_height);
-    snprintf(time_text, sizeof time_text, "time %7.3f", show.demo_time);
+    snprintf(time_text, sizeof time_text, "time %7.3f", player_state.demo_time);
     snprintf(scene_text, sizeof scene_text, "scene %2d %s", scene, scene > 0 ? scene_table[scene - 1].name : "");
     const char *pieces[] = {rate, mean, longest, size_text, clock_text, time_text, scene_text,
-                            show.paused ? "paused" : "", show.silenced ? "sound off" : ""};
+                            player_state.paused ? "paused" : "", player_state.silenced ? "sound off" : ""};
     int width, height;
     begin_window_text(&width, &height);
     // Whole pieces on as many lines as the window needs, clear of the pause mark's corner.

@@ -1,5 +1,6 @@
-// The running show: the one record of what the demo's callbacks share about the show that is
-// playing. Each field names the one place that writes it; everything else only reads.
+// The running player's state: the one record of what the demo's callbacks share about the
+// show that is playing (the show itself, as a function of its time, is the show library's).
+// Each field names the one place that writes it; everything else only reads.
 #pragma once
 
 struct running_show {
@@ -23,7 +24,7 @@ struct running_show {
     // (start_show).
     double audio_offset = 0;
 };
-extern running_show show;
+extern running_show player_state;
 
 // Ends the show as it ends after its last frame, when the music stops or on Escape: the
 // runtime's exit with status 0 (the sound device is closed at exit: player/music.h).

@@ -54,10 +54,10 @@ void draw_screen_notes() {
     int64_t now = read_counter();
     if (first_frame < 0) first_frame = now;
     bool notice = no_sound_notice[0] && now - first_frame < notice_ns;
-    if (!show.paused && !key_help_shown && !notice) return;
+    if (!player_state.paused && !key_help_shown && !notice) return;
     int width, height;
     begin_window_text(&width, &height);
-    if (show.paused) draw_pause_mark(width);
+    if (player_state.paused) draw_pause_mark(width);
     if (key_help_shown) draw_key_help();
     if (notice) draw_text_line(4, height - text_line_height - 4, no_sound_notice);
     end_window_text();

@@ -68,7 +68,7 @@ int start_program(const char *program, int *argc, char **argv, window_kind kind,
     } else {
         init_glut(program, argc, argv);  // without a display: one line and status 1
         if (before_window) before_window();
-        if (kind == show_window) setup_window(width, height);
+        if (kind == windowed_show) setup_window(width, height);
         else setup_display();
     }
     asset_times.window = ms_since(start);

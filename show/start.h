@@ -13,7 +13,7 @@ extern asset_load_times asset_times;
 // How a program shows its frames: the demo full screen or in a resizable window; a tool in
 // a window of the given size into which the frame is scaled, with the projection set at once
 // since it draws without GLUT's main loop.
-enum window_kind { show_full_screen, show_window, tool_window };
+enum window_kind { full_screen_show, windowed_show, tool_window };
 
 // The start-up the demo and its tools share, in the demo's order: the run-time files found
 // (platform/run_files.h), large blocks kept in the heap, the pictures' decoding started, GLUT

@@ -32,7 +32,7 @@ static void set_demo_time(double patterns) {
 TEST_F(display_callback, draws_while_the_music_plays_and_time_is_left) {
     set_demo_time(54.4);
     on_display();  // returns: a frame was drawn
-    EXPECT_NEAR(show.demo_time, 54.4f, 0.001f);
+    EXPECT_NEAR(player_state.demo_time, 54.4f, 0.001f);
 }
 
 TEST_F(display_callback, ends_past_the_last_pattern) {

@@ -39,9 +39,9 @@ static window_pixels draw_over_window() {
 }
 
 TEST(readout, fits_a_640_pixel_window_beside_the_pause_mark) {
-    show.demo_time = 10.444f;
-    show.paused = true;
-    show.silenced = true;
+    player_state.demo_time = 10.444f;
+    player_state.paused = true;
+    player_state.silenced = true;
     toggle_readout();
     window_pixels w = draw_over_window();
     ASSERT_EQ(w.width, 640);
@@ -69,5 +69,5 @@ TEST(readout, fits_a_640_pixel_window_beside_the_pause_mark) {
             EXPECT_TRUE(w.black(x, y)) << "the mark's square at " << x << "," << y;
     for (int x : {mark_x + 16, mark_x + 31}) EXPECT_TRUE(w.white(x, mark_y + 24)) << "a bar at " << x;
     toggle_readout();
-    show.paused = show.silenced = false;
+    player_state.paused = player_state.silenced = false;
 }

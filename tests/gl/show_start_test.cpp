@@ -44,17 +44,17 @@ TEST_F(show_start, first_frame_at_40_with_the_music_in_step) {
     start_show(options);
     double lead = music_lead();  // as the first frame starts
     on_display();
-    EXPECT_GE(show.demo_time, 40.0f);
-    EXPECT_LT(show.demo_time, 40 + show_frame_step);
+    EXPECT_GE(player_state.demo_time, 40.0f);
+    EXPECT_LT(player_state.demo_time, 40 + show_frame_step);
     scene_call calls[2];
-    ASSERT_EQ(timeline_lookup(show.demo_time, calls), 1);
+    ASSERT_EQ(timeline_lookup(player_state.demo_time, calls), 1);
     EXPECT_EQ(calls[0].entry, scene_13);
     EXPECT_NEAR(lead, 0, audio_buffer_samples);
 
     // The next second of frames, for the record: how far the music runs from the clock.
     double low = lead, high = lead, sum = lead;
     int frames = 1;
-    for (float end = show.demo_time + 139.0f / 960.0f; show.demo_time < end; frames++) {
+    for (float end = player_state.demo_time + 139.0f / 960.0f; player_state.demo_time < end; frames++) {
         on_display();
         double d = music_lead();
         low = std::min(low, d), high = std::max(high, d), sum += d;
@@ -72,7 +72,7 @@ TEST_F(show_start, first_frame_at_16_5_is_the_warmed_frame) {
     on_display();
     image first(frame_width * frame_height * 3);
     read_frame(first.data());
-    float time = show.demo_time;
+    float time = player_state.demo_time;
     EXPECT_GT(mean_brightness(first), 10.0);
 
     // The frame the offline renderer draws for the same time, from its warm-up.
@@ -88,7 +88,7 @@ TEST_F(show_start, first_frame_at_16_5_is_the_warmed_frame) {
 static std::vector<double> leads_over(double seconds) {
     on_display();
     std::vector<double> leads = {music_lead()};
-    for (float end = show.demo_time + (float)(seconds * 139 / 960); show.demo_time < end;) {
+    for (float end = player_state.demo_time + (float)(seconds * 139 / 960); player_state.demo_time < end;) {
         on_display();
         leads.push_back(music_lead());
     }
@@ -105,8 +105,8 @@ TEST_F(show_start, a_jump_moves_the_music_with_the_picture) {
     leads_over(0.2);  // the show runs: keys act
     on_special_key(GLUT_KEY_PAGE_DOWN, 0, 0);
     on_display();
-    EXPECT_GE(show.demo_time, 42.0f);
-    EXPECT_LT(show.demo_time, 42 + show_frame_step);
+    EXPECT_GE(player_state.demo_time, 42.0f);
+    EXPECT_LT(player_state.demo_time, 42 + show_frame_step);
     for (double lead : leads_over(0.5)) EXPECT_NEAR(lead, 0, 2 * audio_buffer_samples) << "after the jump";
 }
 

@@ -21,7 +21,7 @@ struct visible_state {
 
 static visible_state read_state() {
     visible_state s;
-    s.lcg = lcg_state, s.noise = noise_state, s.time = show.demo_time;
+    s.lcg = lcg_state, s.noise = noise_state, s.time = player_state.demo_time;
     s.scratch.assign(rgb_scratch, rgb_scratch + sizeof rgb_scratch);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &s.binding);
     glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &s.env_mode);
@@ -40,7 +40,7 @@ static visible_state read_state() {
 
 TEST(warm_show_start, puts_back_everything_a_later_frame_can_see) {
     load_assets();
-    show.demo_time = 3.25f;
+    player_state.demo_time = 3.25f;
     lcg_random(), noise_random();  // mid-sequence, so that a reset to the seeds would show
     paint_frame(90);
     visible_state before = read_state();
