@@ -8,6 +8,9 @@
 #   bash build.sh fuzz [S]   builds build-sanitize/ and runs each fuzz target for S seconds (60)
 #   bash build.sh package    builds the Debian package build/package/tarsipel_*.deb and checks
 #                            it with lintian
+#   bash build.sh web        builds the show for web browsers into build-web/site/ (a page, its
+#                            WebAssembly, the pictures and soundtrack beside them) and the offline
+#                            renderer build-web/web-render.mjs (headless Chromium)
 set -euo pipefail
 cd "$(dirname "$0")"
 mode=${1:-play}
@@ -19,6 +22,7 @@ test_packages=(xvfb xauth xdotool x11-utils x11-xserver-utils bc ffmpeg parallel
   pulseaudio-utils python3-numpy dbus-daemon file)
 sanitizer_packages=(clang libclang-rt-dev)
 package_packages=(dpkg-dev file lintian)
+web_packages=(emscripten chromium dpkg-dev ca-certificates)
 
 install_missing() {
   local missing=()
@@ -123,8 +127,16 @@ case "$mode" in
     echo "lintian $deb:"
     lintian --info "$deb"
     ;;
+  web)
+    install_missing "${build_packages[@]}" "${web_packages[@]}"
+    # Node and npm: Debian's, unless the machine has its own node (which carries npm).
+    command -v node >/dev/null || install_missing nodejs
+    command -v npm >/dev/null || install_missing npm
+    build mesh_data pictures music
+    bash web/build_web.sh
+    ;;
   *)
-    echo "usage: bash build.sh play|test|sanitize|fuzz [SECONDS]|package" >&2
+    echo "usage: bash build.sh play|test|sanitize|fuzz [SECONDS]|package|web" >&2
     exit 2
     ;;
 esac
