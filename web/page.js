@@ -36,6 +36,11 @@ async function start_show() {
       return module.HEAPU8.slice(at, at + width * height * 3);
     },
     hash: () => module.UTF8ToString(module._web_frame_hash()),
+    // The depth of a box of the frame, bottom row first, as glReadPixels gives it.
+    depth: (x, y, w, h) => {
+      const at = module._web_read_depth(x, y, w, h) >> 2;
+      return Array.from(module.HEAPF32.subarray(at, at + w * h));
+    },
   };
 }
 

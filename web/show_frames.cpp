@@ -3,6 +3,7 @@
 // and the frame read back and hashed as demo-render hashes it.
 #include "assets/picture_layout.h"
 #include "platform/display.h"
+#include "platform/gl.h"
 #include "show/start.h"
 #include "show/timeline.h"
 #include "show/warm_up.h"
@@ -61,3 +62,12 @@ EMSCRIPTEN_KEEPALIVE const char *web_frame_hash() {
 }  // extern "C"
 
 int main() { return 0; }
+
+// The depth of a box of the frame as the layer reads it back (GL_DEPTH_COMPONENT as floats),
+// bottom row first: for checking the depth read-back against the native frame's.
+extern "C" EMSCRIPTEN_KEEPALIVE const float *web_read_depth(int x, int y, int width, int height) {
+    static std::vector<float> depth;
+    depth.resize((size_t)width * height);
+    glReadPixels(x, y, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+    return depth.data();
+}

@@ -119,6 +119,7 @@ export async function open_show(site) {
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
+    protocolTimeout: 3600 * 1000,  // a long range of frames is one call into the page
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-dev-shm-usage',
            '--window-size=640,480'],
   });
@@ -126,7 +127,8 @@ export async function open_show(site) {
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(String(e)));
-  await page.goto(`http://127.0.0.1:${server.address().port}/index.html?still`);
+  // A loaded machine can take minutes to start the module: no time limit on the page's load.
+  await page.goto(`http://127.0.0.1:${server.address().port}/index.html?still`, { timeout: 0 });
   const ok = await page.evaluate(() => window.show_ready.then(() => true, (e) => String(e)));
   if (ok !== true) {
     await browser.close();

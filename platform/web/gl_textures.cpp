@@ -113,7 +113,7 @@ static void build_depth_program() {
     const char *fs = "#version 300 es\nprecision highp float; uniform highp sampler2D u_depth; uniform ivec2 u_offset;"
                      " out vec4 c; void main() {"
                      " float d = texelFetch(u_depth, ivec2(gl_FragCoord.xy) + u_offset, 0).r;"
-                     " uint z = uint(d * 16777215.0 + 0.5);"
+                     " uint z = min(uint(round(d * 16777215.0)), 16777215u);"  // 1.0 rounds up to 2^24 in float
                      " c = vec4(float(z >> 16) / 255.0, float((z >> 8) & 255u) / 255.0, float(z & 255u) / 255.0, 1.0); }";
     unsigned v = emscripten_glCreateShader(GL_VERTEX_SHADER_WEBGL), f = emscripten_glCreateShader(GL_FRAGMENT_SHADER_WEBGL);
     emscripten_glShaderSource(v, 1, &vs, nullptr);
