@@ -2,7 +2,8 @@
 # Does all set-up on a fresh Debian 12 machine, then plays the demo or runs the tests.
 #   bash build.sh play [OPTION...]   installs what is missing, builds what playing needs, plays the
 #                            demo with the options given (--mute, --window, --start 1:30, ...)
-#   bash build.sh test       installs what is missing, builds everything, runs all tests
+#   bash build.sh test       installs what is missing, builds everything (the web build too),
+#                            runs all tests
 #   bash build.sh sanitize   the same tests in build-sanitize/: Clang, Debug, AddressSanitizer
 #                            with leak checking, UBSan
 #   bash build.sh fuzz [S]   builds build-sanitize/ and runs each fuzz target for S seconds (60)
@@ -59,6 +60,13 @@ apt_get() {
   return 1
 }
 
+# Node and npm for the web build's renderer: Debian's, unless the machine has a node of its own
+# (which brings its npm).
+install_node() {
+  command -v node >/dev/null || install_missing nodejs
+  command -v npm >/dev/null || install_missing npm
+}
+
 # build [TARGET...]: everything, or only the targets named.
 build() {
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
@@ -103,7 +111,11 @@ case "$mode" in
     cd build && exec ./demo "${@:2}"
     ;;
   test)
-    install_missing "${build_packages[@]}" "${test_packages[@]}"
+    install_missing "${build_packages[@]}" "${test_packages[@]}" "${web_packages[@]}"
+    install_node
+    # The web build first, so that the configure of the full build registers its tests.
+    build mesh_data pictures music
+    bash web/build_web.sh
     build
     cd build && ctest -j"$(nproc)" --output-on-failure
     ;;
@@ -129,9 +141,7 @@ case "$mode" in
     ;;
   web)
     install_missing "${build_packages[@]}" "${web_packages[@]}"
-    # Node and npm: Debian's, unless the machine has its own node (which carries npm).
-    command -v node >/dev/null || install_missing nodejs
-    command -v npm >/dev/null || install_missing npm
+    install_node
     build mesh_data pictures music
     bash web/build_web.sh
     ;;

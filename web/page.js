@@ -29,6 +29,8 @@ async function start_show() {
     frame_time: (k) => module._web_frame_time(k),
     first_frame: (time) => module._web_first_frame(time),
     warm_up: (time) => module._web_warm_up(time),
+    // Stages of the GL layer to draw without (platform/web/gl_programs.h's bits).
+    leave_out: (mask) => module._web_leave_out_stages(mask),
     draw: (time) => module._web_draw(time),
     // The frame read back: width x height x 3 bytes, top row first, and its hash.
     read: () => {

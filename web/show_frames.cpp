@@ -4,6 +4,7 @@
 #include "assets/picture_layout.h"
 #include "platform/display.h"
 #include "platform/gl.h"
+#include "platform/web/gl_programs.h"
 #include "show/start.h"
 #include "show/timeline.h"
 #include "show/warm_up.h"
@@ -30,6 +31,9 @@ EMSCRIPTEN_KEEPALIVE int web_start() {
     int status = start_program(name, &argc, argv, tool_window, frame_width, frame_height);
     return status < 0 ? 0 : status;
 }
+
+// Draws from now on without the layer's stages in mask (platform/web/gl_programs.h).
+EMSCRIPTEN_KEEPALIVE void web_leave_out_stages(unsigned mask) { stages_left_out = mask; }
 
 EMSCRIPTEN_KEEPALIVE double web_frame_time(int frame) { return show_frame_time(frame); }
 EMSCRIPTEN_KEEPALIVE int web_first_frame(double time) { return first_show_frame(time); }

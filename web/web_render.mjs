@@ -10,7 +10,9 @@
 //   node web-render.mjs [--site DIR] --raw DIR --time T [--time T ...]
 //
 // --site is the web build's folder (default: "site" beside this script); --raw writes each
-// frame's bytes as DIR/T.rgb (for measuring against native frames).
+// frame's bytes as DIR/T.rgb (for measuring against native frames); --without STAGE[,STAGE]
+// draws without stages of the GL layer (texture, sphere_map, lighting, fog, round_points,
+// border, flat), to see what one adds to a frame.
 import { createServer } from 'node:http';
 import { readFile, writeFile, mkdir } from 'node:fs/promises';
 import { deflateSync } from 'node:zlib';
@@ -18,7 +20,10 @@ import { extname, join, normalize, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
-const usage = `usage: node web-render.mjs [--site DIR] --time T --out FILE.png [--time T --out FILE.png ...]
+// The layer's stages by name, as platform/web/gl_programs.h numbers them.
+const stages = { texture: 1, sphere_map: 2, lighting: 4, fog: 8, round_points: 16, border: 32, flat: 64 };
+
+const usage = `usage: node web-render.mjs [--site DIR] [--without STAGE,...] --time T --out FILE.png [--time T --out FILE.png ...]
        node web-render.mjs [--site DIR] --hashes FILE.txt (--time T ... | --from T0 --to T1)
        node web-render.mjs [--site DIR] --raw DIR --time T [--time T ...]`;
 
@@ -29,7 +34,7 @@ function fail(message, status = 2) {
 
 function parse(argv) {
   const o = { site: join(dirname(fileURLToPath(import.meta.url)), 'site'), frames: [], hashes: null, raw: null,
-              from: null, to: null };
+              from: null, to: null, without: 0 };
   const time = (v) => {
     const t = Number(v);
     if (v === undefined || v === '' || !Number.isFinite(t) || t < 0 || t > 54.5) fail(`not a demo time (0 to 54.5): ${v}`);
@@ -38,7 +43,7 @@ function parse(argv) {
   for (let i = 0; i < argv.length; i++) {
     const a = argv[i], v = argv[i + 1];
     if (a === '--help') { console.log(usage); process.exit(0); }
-    if (!['--site', '--time', '--out', '--hashes', '--raw', '--from', '--to'].includes(a)) fail(`unknown option ${a}\n${usage}`);
+    if (!['--site', '--time', '--out', '--hashes', '--raw', '--from', '--to', '--without'].includes(a)) fail(`unknown option ${a}\n${usage}`);
     if (v === undefined) fail(`${a} needs a value`);
     i++;
     if (a === '--site') o.site = v;
@@ -50,7 +55,12 @@ function parse(argv) {
       last.out = v;
     } else if (a === '--hashes') o.hashes = v;
     else if (a === '--raw') o.raw = v;
-    else if (a === '--from') o.from = time(v);
+    else if (a === '--without') {
+      for (const name of v.split(',')) {
+        if (!(name in stages)) fail(`--without ${name}: one of ${Object.keys(stages).join(', ')}`);
+        o.without |= stages[name];
+      }
+    } else if (a === '--from') o.from = time(v);
     else if (a === '--to') o.to = time(v);
   }
   const range = o.from !== null || o.to !== null;
@@ -160,6 +170,7 @@ async function main() {
   const o = parse(process.argv.slice(2));
   const show = await open_show(o.site);
   try {
+    if (o.without) await show.page.evaluate((mask) => show.leave_out(mask), o.without);
     let list = '';
     if (o.from !== null) {
       const lines = await show.page.evaluate((from, to) => {

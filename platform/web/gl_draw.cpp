@@ -76,41 +76,41 @@ extern "C" void glClear(GLbitfield mask) {
 
 static std::vector<layer_vertex> assembled;
 
-// Triangles (polygons as fans from their first vertex, as GL splits them) or points. With flat
-// shading each triangle takes the colour and normal of its provoking vertex: a polygon's
-// first, a separate triangle's last.
+// Triangles (polygons as fans from their first vertex, as GL splits them) or points. Each
+// triangle's provoking vertex, whose colour flat shading gives the whole triangle (a polygon's
+// first vertex, a separate triangle's last), is put last, where WebGL takes a flat value from;
+// turning the corners round keeps the winding.
 static GLenum assemble(GLenum mode, const layer_vertex *v, int count) {
     assembled.clear();
     if (mode == GL_POINTS) {
         assembled.assign(v, v + count);
         return GL_POINTS;
     }
-    bool flat = gl_state.shade_model == GL_FLAT;
-    auto add = [&](const layer_vertex &a, const layer_vertex &b, const layer_vertex &c, const layer_vertex &p) {
-        size_t at = assembled.size();
+    auto add = [&](const layer_vertex &a, const layer_vertex &b, const layer_vertex &provoking) {
         assembled.push_back(a);
         assembled.push_back(b);
-        assembled.push_back(c);
-        if (!flat) return;
-        for (size_t k = at; k < at + 3; k++) {
-            memcpy(assembled[k].color, p.color, sizeof p.color);
-            memcpy(assembled[k].normal, p.normal, sizeof p.normal);
-        }
+        assembled.push_back(provoking);
     };
-    if (mode == GL_POLYGON || mode == GL_TRIANGLE_FAN) {
-        for (int i = 1; i + 1 < count; i++)
-            add(v[0], v[i], v[i + 1], mode == GL_POLYGON ? v[0] : v[i + 1]);
+    if (mode == GL_POLYGON) {
+        for (int i = 1; i + 1 < count; i++) add(v[i], v[i + 1], v[0]);
+    } else if (mode == GL_TRIANGLE_FAN) {
+        for (int i = 1; i + 1 < count; i++) add(v[0], v[i], v[i + 1]);
     } else if (mode == GL_QUADS) {
+        // Split at the diagonal from the first corner, as the native driver splits them (the
+        // other diagonal moves sphere-mapped reflections); under flat shading the first half
+        // carries the fourth corner's colour on its last vertex.
         for (int i = 0; i + 3 < count; i += 4) {
-            add(v[i], v[i + 1], v[i + 2], v[i + 3]);
-            add(v[i], v[i + 2], v[i + 3], v[i + 3]);
+            layer_vertex third = v[i + 2];
+            if (gl_state.shade_model == GL_FLAT) memcpy(third.color, v[i + 3].color, sizeof third.color);
+            add(v[i], v[i + 1], third);
+            add(v[i], v[i + 2], v[i + 3]);
         }
     } else if (mode == GL_TRIANGLE_STRIP) {
         for (int i = 0; i + 2 < count; i++)
-            if (i % 2 == 0) add(v[i], v[i + 1], v[i + 2], v[i + 2]);
-            else add(v[i + 1], v[i], v[i + 2], v[i + 2]);
+            if (i % 2 == 0) add(v[i], v[i + 1], v[i + 2]);
+            else add(v[i + 1], v[i], v[i + 2]);
     } else if (mode == GL_TRIANGLES) {
-        for (int i = 0; i + 2 < count; i += 3) add(v[i], v[i + 1], v[i + 2], v[i + 2]);
+        for (int i = 0; i + 2 < count; i += 3) add(v[i], v[i + 1], v[i + 2]);
     } else {
         set_error(GL_INVALID_ENUM);
     }
@@ -137,7 +137,9 @@ static void set_up_buffers() {
     emscripten_glVertexAttribPointer(attribute_tex, 2, GL_FLOAT, 0, stride, (void *)offsetof(layer_vertex, tex));
 }
 
-// The program's key: which stages this draw needs.
+unsigned stages_left_out;
+
+// The program's key: which stages this draw needs, less those left out on purpose.
 static unsigned variant_for(GLenum primitive, bool *textured) {
     const fixed_state &s = gl_state;
     unsigned key = 0;
@@ -153,7 +155,8 @@ static unsigned variant_for(GLenum primitive, bool *textured) {
     if (s.lighting) key |= variant_lighting;
     if (s.fog) key |= variant_fog;
     if (primitive == GL_POINTS && s.point_smooth) key |= variant_round_points;
-    return key;
+    if (s.shade_model == GL_FLAT) key |= variant_flat;
+    return key & ~stages_left_out;
 }
 
 // The model-view's inverse transpose (upper 3 x 3), which carries normals into eye space.
@@ -194,9 +197,16 @@ static void set_uniforms(const program_uniforms &u, bool textured) {
     bind_webgl_texture(s.bound_texture);
 }
 
-void draw_vertices(GLenum mode, const layer_vertex *v, int count) {
+void draw_vertices(GLenum mode, const layer_vertex *v, int count, unsigned from_current) {
     GLenum primitive = assemble(mode, v, count);
     if (assembled.empty()) return;
+    const fixed_state &s = gl_state;
+    if (from_current)
+        for (layer_vertex &a : assembled) {
+            if (from_current & current_color) memcpy(a.color, s.color, sizeof a.color);
+            if (from_current & current_normal) memcpy(a.normal, s.normal, sizeof a.normal);
+            if (from_current & current_tex) memcpy(a.tex, s.tex, sizeof a.tex);
+        }
     if (!vertex_array) set_up_buffers();
     apply_raster_state();
     bool textured;

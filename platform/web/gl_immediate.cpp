@@ -18,7 +18,7 @@ static layer_vertex vertex_at(float x, float y, float z, float w) {
 // --- Display lists ---------------------------------------------------------------------------
 
 struct list_op { list_code code; float f[16]; int batch; };
-struct batch { GLenum mode; std::vector<layer_vertex> vertices; };
+struct batch { GLenum mode; std::vector<layer_vertex> vertices; unsigned from_current; };
 struct display_list { std::vector<list_op> ops; };
 static std::vector<display_list> lists;
 static std::vector<batch> batches;
@@ -32,8 +32,8 @@ void record_op(list_code code, const float *f, int n) {
     lists[compiling].ops.push_back(op);
 }
 
-void record_batch(GLenum mode, std::vector<layer_vertex> &&vertices) {
-    batches.push_back({mode, std::move(vertices)});
+void record_batch(GLenum mode, std::vector<layer_vertex> &&vertices, unsigned from_current) {
+    batches.push_back({mode, std::move(vertices), from_current});
     list_op op = {op_batch, {}, (int)batches.size() - 1};
     lists[compiling].ops.push_back(op);
 }
@@ -75,7 +75,7 @@ void glCallList(GLuint list) {
         case op_tex_coord: glTexCoord2f(f[0], f[1]); break;
         case op_batch: {
             const batch &b = batches[op.batch];
-            draw_vertices(b.mode, b.vertices.data(), (int)b.vertices.size());
+            draw_vertices(b.mode, b.vertices.data(), (int)b.vertices.size(), b.from_current);
             break;
         }
         }
@@ -173,8 +173,14 @@ static layer_vertex array_vertex(int i) {
 
 static std::vector<layer_vertex> gathered;
 
+// In a list the attributes no array gives are not the list's: they are the current ones
+// wherever the list is called.
 static void draw_gathered(GLenum mode) {
-    if (recording_list()) return record_batch(mode, std::vector<layer_vertex>(gathered));
+    if (recording_list()) {
+        unsigned from_current = current_tex | (gl_client.color.enabled ? 0 : current_color) |
+                                (gl_client.normal.enabled ? 0 : current_normal);
+        return record_batch(mode, std::vector<layer_vertex>(gathered), from_current);
+    }
     draw_vertices(mode, gathered.data(), (int)gathered.size());
 }
 

@@ -64,8 +64,10 @@ struct client_state { array_pointer vertex, normal, color; int pack_alignment, u
 extern client_state gl_client;
 
 // A draw of vertices in the given primitive (GL_POINTS, GL_TRIANGLES or GL_POLYGON); the
-// vertices are the caller's and stay so.
-void draw_vertices(GLenum mode, const layer_vertex *v, int count);
+// vertices are the caller's and stay so. Attributes flagged in from_current (a display list's
+// batch, whose arrays did not give them) take the current values at the draw.
+enum current_attribute { current_none = 0, current_color = 1, current_normal = 2, current_tex = 4 };
+void draw_vertices(GLenum mode, const layer_vertex *v, int count, unsigned from_current = current_none);
 // Display lists: true while a list is being compiled (the call is recorded, not run).
 bool recording_list();
 // Records an immediate-mode or matrix call into the list being compiled.
@@ -73,7 +75,7 @@ enum list_code { op_push_matrix, op_pop_matrix, op_translate, op_scale, op_rotat
                  op_begin, op_end, op_vertex, op_color, op_normal, op_tex_coord, op_batch };
 void record_op(list_code code, const float *f, int n);
 // A batch of vertices drawn as one call inside a list (glDrawArrays/glDrawElements compiled).
-void record_batch(GLenum mode, std::vector<layer_vertex> &&vertices);
+void record_batch(GLenum mode, std::vector<layer_vertex> &&vertices, unsigned from_current);
 
 // Sets the raster state WebGL holds (blend, depth, cull, scissor, viewport, masks) to the
 // layer's, calling WebGL only for what changed since the last time.

@@ -2,7 +2,7 @@
 // per vertex with the default material (ambient 0.2, diffuse 0.8, no specular) under the
 // default scene ambient 0.2; sphere-map generation per vertex from the eye-space position and
 // normal; linear fog per fragment from the eye distance; the texture environment; smooth
-// points covered by their distance from the centre.
+// points covered by their distance from the centre; flat shading by a flat colour varying.
 #include "platform/web/gl_programs.h"
 #include "platform/web/webgl.h"
 #include <GL/gl.h>
@@ -20,7 +20,7 @@ uniform bool u_normalize;
 uniform float u_point_size;
 uniform vec4 u_light_position;
 uniform vec3 u_light_diffuse, u_light_ambient;
-out vec4 v_color;
+FLAT out vec4 v_color;
 out vec4 v_tex;
 out float v_eye_distance;
 void main() {
@@ -52,7 +52,7 @@ void main() {
 
 static const char fragment_source[] = R"(
 precision highp float;
-in vec4 v_color;
+FLAT in vec4 v_color;
 in vec4 v_tex;
 in float v_eye_distance;
 uniform sampler2D u_sampler;
@@ -104,6 +104,7 @@ static std::string defines(unsigned variant) {
     if (variant & variant_fog) d += "#define FOG\n";
     if (variant & variant_round_points) d += "#define ROUND_POINTS\n";
     if (variant & variant_border) d += "#define BORDER\n";
+    d += variant & variant_flat ? "#define FLAT flat\n" : "#define FLAT\n";
     return d;
 }
 

@@ -12,7 +12,8 @@ enum program_variant : unsigned {
     variant_fog = 8,           // linear fog by the eye distance
     variant_round_points = 16, // GL_POINT_SMOOTH on a point
     variant_border = 32,       // linear filtering of a GL_CLAMP texture reaches its border
-    variant_count = 64
+    variant_flat = 64,         // GL_FLAT: the colour of each primitive's provoking vertex
+    variant_count = 128
 };
 
 struct program_uniforms {
@@ -20,6 +21,10 @@ struct program_uniforms {
     int light_position, light_diffuse, light_ambient, fog_range, fog_color, env_mode;
     int border, texture_size, clamped, sampler;
 };
+
+// Stages (variant bits) every draw goes without: for seeing what a stage adds to a frame, and
+// for checking that the comparison with native frames notices a stage missing. Normally 0.
+extern unsigned stages_left_out;
 
 // Makes the variant's program current (compiling it on first use); returns its uniforms.
 const program_uniforms &use_program(unsigned variant);

@@ -2,7 +2,6 @@
 // textures; the frame is a framebuffer of a colour and a depth texture, so that its depth can
 // be read back through a pass that writes it out as colour (WebGL reads no depth).
 #include "platform/web/gl_layer.h"
-#include "platform/web/gl_programs.h"
 #include "platform/web/webgl.h"
 #include <cstring>
 
