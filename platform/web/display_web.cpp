@@ -8,9 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-bool start_gl_layer(int width, int height);
-void present_gl_frame(int x, int y, int width, int height);
-
 int frame_scale = 1, frame_width = base_frame_width, frame_height = base_frame_height;
 bool failures_in_window = false;
 static int canvas_width = base_frame_width, canvas_height = base_frame_height;

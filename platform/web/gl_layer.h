@@ -86,3 +86,13 @@ void forget_raster_state();
 unsigned frame_framebuffer();
 unsigned frame_depth_texture();
 void set_error(GLenum error);
+
+// Set-up with the context: the frame of width x height and GL's initial state. False when
+// WebGL cannot hold the frame.
+bool start_gl_layer(int width, int height);
+void reset_fixed_state(int width, int height);
+void reset_matrices();
+// The frame scaled into the canvas's box (x, y, width, height).
+void present_gl_frame(int x, int y, int width, int height);
+// After a pass of the layer's own program (read-backs): the next draw sets its program again.
+void forget_current_program();

@@ -4,6 +4,7 @@
 // normal; linear fog per fragment from the eye distance; the texture environment; smooth
 // points covered by their distance from the centre; flat shading by a flat colour varying.
 #include "platform/web/gl_programs.h"
+#include "platform/web/gl_layer.h"
 #include "platform/web/webgl.h"
 #include <GL/gl.h>
 #include <cstdio>
@@ -164,5 +165,4 @@ const program_uniforms &use_program(unsigned variant) {
     return e.uniforms;
 }
 
-// After a pass of the layer's own program.
 void forget_current_program() { current_program = 0; }

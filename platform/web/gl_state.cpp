@@ -41,7 +41,6 @@ static fixed_state initial_state() {
     return s;
 }
 
-// Runs before any GL call of the show (the layer is set up with the context).
 void reset_fixed_state(int width, int height) {
     gl_state = initial_state();
     gl_state.viewport[2] = gl_state.scissor[2] = width;

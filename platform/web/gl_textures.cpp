@@ -59,9 +59,6 @@ static unsigned make_texture(int internal, int w, int h, GLenum format, GLenum t
     return t;
 }
 
-void reset_fixed_state(int width, int height);
-void reset_matrices();
-
 bool start_gl_layer(int width, int height) {
     frame_w = width, frame_h = height;
     frame_color = make_texture(GL_RGBA8, width, height, GL_RGBA, GL_UNSIGNED_BYTE);
@@ -105,6 +102,8 @@ static void read_rgba(int x, int y, int w, int h, GLenum format, unsigned char *
 }
 
 static unsigned depth_program, depth_offset_uniform;
+static unsigned depth_target;  // the scratch colour texture, frame-sized, made once
+
 
 static void build_depth_program() {
     const char *vs = "#version 300 es\nvoid main() { vec2 p = vec2(gl_VertexID & 1, gl_VertexID >> 1);"
@@ -126,15 +125,13 @@ static void build_depth_program() {
     depth_offset_uniform = emscripten_glGetUniformLocation(depth_program, "u_offset");
 }
 
-void forget_current_program();
-
 // The depth of a box of the frame as floats, through a pass that writes the 24-bit depth
-// into a scratch texture's colour.
+// into a scratch texture's colour (the box at its lower left; no box is larger than the frame).
 static void read_depth(int x, int y, int w, int h, float *out) {
     if (!depth_program) build_depth_program();
-    unsigned target = make_texture(GL_RGBA8, w, h, GL_RGBA, GL_UNSIGNED_BYTE);
+    if (!depth_target) depth_target = make_texture(GL_RGBA8, frame_w, frame_h, GL_RGBA, GL_UNSIGNED_BYTE);
     emscripten_glBindFramebuffer(GL_FRAMEBUFFER_WEBGL, scratch_fbo);
-    emscripten_glFramebufferTexture2D(GL_FRAMEBUFFER_WEBGL, GL_COLOR_ATTACHMENT0_WEBGL, GL_TEXTURE_2D, target, 0);
+    emscripten_glFramebufferTexture2D(GL_FRAMEBUFFER_WEBGL, GL_COLOR_ATTACHMENT0_WEBGL, GL_TEXTURE_2D, depth_target, 0);
     emscripten_glDisable(GL_BLEND);
     emscripten_glDisable(GL_DEPTH_TEST);
     emscripten_glDisable(GL_CULL_FACE);
@@ -151,7 +148,6 @@ static void read_depth(int x, int y, int w, int h, float *out) {
         const unsigned char *p = &rgba[(size_t)i * 4];
         out[i] = (float)(((unsigned)p[0] << 16 | (unsigned)p[1] << 8 | p[2]) / 16777215.0);
     }
-    emscripten_glDeleteTextures(1, &target);
     emscripten_glBindFramebuffer(GL_FRAMEBUFFER_WEBGL, frame_fbo);
     forget_raster_state();
     forget_current_program();
