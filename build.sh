@@ -2,12 +2,16 @@
 # Does all set-up on a fresh Debian 12 machine, then plays the demo or runs the tests.
 #   bash build.sh play [OPTION...]   installs what is missing, builds what playing needs, plays the
 #                            demo with the options given (--mute, --window, --start 1:30, ...)
-#   bash build.sh test       installs what is missing, builds everything, runs all tests
+#   bash build.sh test       installs what is missing, builds everything (the web build too),
+#                            runs all tests
 #   bash build.sh sanitize   the same tests in build-sanitize/: Clang, Debug, AddressSanitizer
 #                            with leak checking, UBSan
 #   bash build.sh fuzz [S]   builds build-sanitize/ and runs each fuzz target for S seconds (60)
 #   bash build.sh package    builds the Debian package build/package/tarsipel_*.deb and checks
 #                            it with lintian
+#   bash build.sh web        builds the show for web browsers into build-web/site/ (a page, its
+#                            WebAssembly, the pictures and soundtrack beside them) and the offline
+#                            renderer build-web/web-render.mjs (headless Chromium)
 set -euo pipefail
 cd "$(dirname "$0")"
 mode=${1:-play}
@@ -20,6 +24,7 @@ test_packages=(xvfb xauth xdotool x11-utils x11-xserver-utils bc ffmpeg parallel
   dbus-daemon file weston xwayland)
 sanitizer_packages=(clang libclang-rt-dev)
 package_packages=(dpkg-dev file lintian)
+web_packages=(emscripten chromium dpkg-dev ca-certificates)
 
 install_missing() {
   local missing=()
@@ -54,6 +59,13 @@ apt_get() {
   cat "$err" >&2
   rm -f "$err"
   return 1
+}
+
+# Node and npm for the web build's renderer: Debian's, unless the machine has a node of its own
+# (which brings its npm).
+install_node() {
+  command -v node >/dev/null || install_missing nodejs
+  command -v npm >/dev/null || install_missing npm
 }
 
 # build [TARGET...]: everything, or only the targets named.
@@ -100,7 +112,11 @@ case "$mode" in
     cd build && exec ./demo "${@:2}"
     ;;
   test)
-    install_missing "${build_packages[@]}" "${test_packages[@]}"
+    install_missing "${build_packages[@]}" "${test_packages[@]}" "${web_packages[@]}"
+    install_node
+    # The web build first, so that the configure of the full build registers its tests.
+    build mesh_data pictures music
+    bash web/build_web.sh
     build
     cd build && ctest -j"$(nproc)" --output-on-failure
     ;;
@@ -124,8 +140,14 @@ case "$mode" in
     echo "lintian $deb:"
     lintian --info "$deb"
     ;;
+  web)
+    install_missing "${build_packages[@]}" "${web_packages[@]}"
+    install_node
+    build mesh_data pictures music
+    bash web/build_web.sh
+    ;;
   *)
-    echo "usage: bash build.sh play|test|sanitize|fuzz [SECONDS]|package" >&2
+    echo "usage: bash build.sh play|test|sanitize|fuzz [SECONDS]|package|web" >&2
     exit 2
     ;;
 esac

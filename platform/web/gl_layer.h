@@ -1,0 +1,98 @@
+// The fixed-function OpenGL of the browser build, drawn through WebGL 2: what the layer's
+// files share. The show calls the GL 1.1 functions of include/GL/gl.h; the layer keeps their
+// state here and, at each draw, hands WebGL what it needs: the raster state, the vertices in a
+// buffer, and one program of a small family chosen by the state (gl_programs.cpp).
+#pragma once
+#include <GL/gl.h>
+#include <cstdint>
+#include <vector>
+
+// A vertex as immediate mode and the arrays leave it: position, colour, normal, texture
+// coordinate.
+struct layer_vertex { float pos[4], color[4], normal[3], tex[2]; };
+
+struct light_state { float position[4], diffuse[4], ambient[4]; };
+struct fog_state { GLint mode; float density, start, end, color[4]; };
+
+// Everything glPushAttrib can save, plus the rest of the server state.
+struct fixed_state {
+    // GL_ENABLE_BIT's flags, each also in the group of its feature.
+    bool blend, cull_face, depth_test, fog, lighting, light0, normalize, point_smooth, scissor_test,
+        texture_2d, gen_s, gen_t, alpha_test, dither, color_material, stencil_test, logic_op;
+    GLenum blend_src, blend_dst, alpha_func;
+    float alpha_ref;
+    bool color_mask[4], depth_mask;
+    GLenum depth_func;
+    float clear_color[4], clear_depth;
+    int viewport[4];
+    float depth_range[2];
+    int scissor[4];
+    GLenum matrix_mode, shade_model, cull_mode;
+    float point_size;
+    fog_state fog_params;
+    light_state light;
+    GLint gen_mode_s, gen_mode_t, env_mode;
+    GLuint bound_texture;
+    float color[4], normal[3], tex[2];
+    GLenum point_smooth_hint, fog_hint;
+};
+extern fixed_state gl_state;
+
+// A texture name's record: its WebGL texture, size and the parameters the fragment stage
+// needs (GL_CLAMP's border is drawn by the shader).
+struct texture_record {
+    unsigned webgl = 0;
+    int width = 0, height = 0;
+    GLint min_filter = GL_NEAREST_MIPMAP_LINEAR, mag_filter = GL_LINEAR, wrap_s = GL_REPEAT, wrap_t = GL_REPEAT;
+    float border[4] = {0, 0, 0, 0};
+    bool used = false;
+};
+texture_record &texture_of(GLuint name);
+// Binds name's WebGL texture to unit 0 (made on first use).
+void bind_webgl_texture(GLuint name);
+// Sets name's sampler parameters on its WebGL texture from the record.
+void apply_texture_parameters(GLuint name);
+
+// The matrices: 0 model-view, 1 projection, 2 texture; the current one of each stack.
+float *current_matrix(int stack);
+int matrix_stack_of(GLenum mode);
+void multiply_current(const float m[16]);
+
+// The client state: arrays and pixel store.
+struct array_pointer { bool enabled; int size; GLenum type; int stride; const void *pointer; };
+struct client_state { array_pointer vertex, normal, color; int pack_alignment, unpack_alignment; };
+extern client_state gl_client;
+
+// A draw of vertices in the given primitive (GL_POINTS, GL_TRIANGLES or GL_POLYGON); the
+// vertices are the caller's and stay so. Attributes flagged in from_current (a display list's
+// batch, whose arrays did not give them) take the current values at the draw.
+enum current_attribute { current_none = 0, current_color = 1, current_normal = 2, current_tex = 4 };
+void draw_vertices(GLenum mode, const layer_vertex *v, int count, unsigned from_current = current_none);
+// Display lists: true while a list is being compiled (the call is recorded, not run).
+bool recording_list();
+// Records an immediate-mode or matrix call into the list being compiled.
+enum list_code { op_push_matrix, op_pop_matrix, op_translate, op_scale, op_rotate, op_mult_matrix,
+                 op_begin, op_end, op_vertex, op_color, op_normal, op_tex_coord, op_batch };
+void record_op(list_code code, const float *f, int n);
+// A batch of vertices drawn as one call inside a list (glDrawArrays/glDrawElements compiled).
+void record_batch(GLenum mode, std::vector<layer_vertex> &&vertices, unsigned from_current);
+
+// Sets the raster state WebGL holds (blend, depth, cull, scissor, viewport, masks) to the
+// layer's, calling WebGL only for what changed since the last time.
+void apply_raster_state();
+// Forgets what apply_raster_state last set: after a pass of the layer's own (read-backs).
+void forget_raster_state();
+// The frame the show draws into: a framebuffer of colour and depth textures.
+unsigned frame_framebuffer();
+unsigned frame_depth_texture();
+void set_error(GLenum error);
+
+// Set-up with the context: the frame of width x height and GL's initial state. False when
+// WebGL cannot hold the frame.
+bool start_gl_layer(int width, int height);
+void reset_fixed_state(int width, int height);
+void reset_matrices();
+// The frame scaled into the canvas's box (x, y, width, height).
+void present_gl_frame(int x, int y, int width, int height);
+// After a pass of the layer's own program (read-backs): the next draw sets its program again.
+void forget_current_program();

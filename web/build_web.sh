@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The web build, run by "bash build.sh web" once the native build has made the meshes' source,
+# the pictures and the soundtrack in build/: libjpeg-turbo from Debian's source package built to
+# wasm (the same decoder as the native build's, so the pictures decode to the same bytes), the
+# show's module with emscripten, and the site folder build-web/site/: the page, the module, and
+# the pictures and soundtrack beside them as files the page fetches. Also the offline renderer
+# build-web/web-render.mjs with puppeteer-core from npm.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+out=$root/build-web
+export NODE_PATH=/usr/share/nodejs  # emcc's own modules (acorn) live there on Debian
+mkdir -p "$out"
+
+# libjpeg-turbo: Debian's source of the library the native build links, through a private apt
+# configuration that only adds its source line (the machine's own stays as it is).
+jpeg_version=2.1.5
+jpeg_src=$out/src/libjpeg-turbo-$jpeg_version
+if [ ! -f "$out/jpeg/libjpeg.a" ]; then
+  if [ ! -d "$jpeg_src" ]; then
+    apt_dir=$out/apt
+    mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$out/src"
+    echo 'deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main' \
+      >"$apt_dir/sources.list"
+    apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::SourceParts=/nonexistent
+      -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o Debug::NoLocking=1)
+    apt-get "${apt_options[@]}" update -q
+    (cd "$out/src" && apt-get "${apt_options[@]}" source -q "libjpeg-turbo=$jpeg_version-2")
+  fi
+  # Type sizes are given: emcmake's checks get them wrong for wasm32.
+  emcmake cmake -S "$jpeg_src" -B "$out/jpeg" -DCMAKE_BUILD_TYPE=Release -DENABLE_SHARED=OFF -DWITH_SIMD=OFF \
+    -DWITH_TURBOJPEG=OFF -DSIZE_T=4 -DUNSIGNED_LONG=4 >"$out/jpeg.log"
+  cmake --build "$out/jpeg" -j"$(nproc)" --target jpeg-static >>"$out/jpeg.log"
+fi
+
+emcmake cmake -S web -B "$out/show" -DCMAKE_BUILD_TYPE=Release -DMESH_DATA="$root/build/generated/mesh_data.cpp" \
+  -DJPEG_INCLUDE="$out/jpeg;$jpeg_src" -DJPEG_LIBRARY="$out/jpeg/libjpeg.a" >"$out/show.log"
+cmake --build "$out/show" -j"$(nproc)"
+
+site=$out/site
+rm -rf "$site"
+mkdir -p "$site/data"
+cp web/index.html web/page.js "$out/show/tarsipel.js" "$out/show/tarsipel.wasm" "$site/"
+cp build/data/*.jpg "$site/data/"
+cp build/tarsipel.mp3 "$site/"
+
+cp web/web_render.mjs "$out/web-render.mjs"
+cp web/frame_compare.mjs "$out/frame-compare.mjs"
+cp web/package.json web/package-lock.json "$out/"
+if ! cmp -s web/package-lock.json "$out/node_modules/.installed-lock.json" 2>/dev/null; then
+  (cd "$out" && npm ci --no-audit --no-fund --loglevel=error)
+  cp web/package-lock.json "$out/node_modules/.installed-lock.json"
+fi
+echo "web build: $site (open index.html through a web server); offline frames: node build-web/web-render.mjs --help"
