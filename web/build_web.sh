@@ -13,19 +13,25 @@ export NODE_PATH=/usr/share/nodejs  # emcc's own modules (acorn) live there on D
 mkdir -p "$out"
 
 # libjpeg-turbo: Debian's source of the library the native build links, through a private apt
-# configuration that only adds its source line (the machine's own stays as it is).
+# configuration made of the machine's own package sources as source lines (the machine's own
+# configuration stays as it is).
 jpeg_version=2.1.5
 jpeg_src=$out/src/libjpeg-turbo-$jpeg_version
 if [ ! -f "$out/jpeg/libjpeg.a" ]; then
   if [ ! -d "$jpeg_src" ]; then
     apt_dir=$out/apt
-    mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$out/src"
-    echo 'deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main' \
-      >"$apt_dir/sources.list"
-    apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::SourceParts=/nonexistent
+    rm -rf "$apt_dir/parts"
+    mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts" "$out/src"
+    for f in /etc/apt/sources.list.d/*.sources; do
+      if [ -f "$f" ]; then sed 's/^Types:.*/Types: deb-src/' "$f" >"$apt_dir/parts/$(basename "$f")"; fi
+    done
+    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+      if [ -f "$f" ]; then sed -n 's/^deb \(.*\)/deb-src \1/p' "$f"; fi
+    done >"$apt_dir/sources.list"
+    apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/parts"
       -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o Debug::NoLocking=1)
     apt-get "${apt_options[@]}" update -q
-    (cd "$out/src" && apt-get "${apt_options[@]}" source -q "libjpeg-turbo=$jpeg_version-2")
+    (cd "$out/src" && apt-get "${apt_options[@]}" source -q "libjpeg-turbo=1:$jpeg_version-2")
   fi
   # Type sizes are given: emcmake's checks get them wrong for wasm32.
   emcmake cmake -S "$jpeg_src" -B "$out/jpeg" -DCMAKE_BUILD_TYPE=Release -DENABLE_SHARED=OFF -DWITH_SIMD=OFF \

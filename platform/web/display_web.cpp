@@ -2,21 +2,15 @@
 // context, the show draws into the layer's off-screen frame, and present_frame scales that
 // into the canvas. There is no GLUT: what would open a window only sets the frame up.
 #include "platform/display.h"
+#include "platform/failure_window.h"
 #include "platform/web/gl_layer.h"
 #include <GL/gl.h>
 #include <emscripten/html5.h>
 #include <cstdio>
 #include <cstdlib>
 
-int frame_scale = 1, frame_width = base_frame_width, frame_height = base_frame_height;
 bool failures_in_window = false;
 static int canvas_width = base_frame_width, canvas_height = base_frame_height;
-
-void set_frame_scale(int n) {
-    frame_scale = n;
-    frame_width = base_frame_width * n;
-    frame_height = base_frame_height * n;
-}
 
 void init_glut(const char *, int *, char **) {}
 
