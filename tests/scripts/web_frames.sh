@@ -27,7 +27,8 @@ within() { awk '{ if ($1 >= 3 || $2 >= 2) bad = 1 } END { exit bad }'; }
 node "$web/frame-compare.mjs" "${pairs[@]}" >"$dir/compare.txt" || fail "frame-compare"
 cat "$dir/compare.txt"
 [ "$(wc -l <"$dir/compare.txt")" = $# ] || fail "$(wc -l <"$dir/compare.txt") comparisons for $# times"
-within <"$dir/compare.txt" || fail "web frames beyond the limits (mean 3 levels, 2 % of pixels)"
+# On failure the frames' checksums tell which side moved against another machine's run.
+within <"$dir/compare.txt" || { md5sum "$dir"/native-*.png "$dir"/web-*.png; fail "web frames beyond the limits (mean 3 levels, 2 % of pixels)"; }
 
 node "$web/web-render.mjs" --hashes "$dir/2.txt" "${times[@]}" 2>"$dir/web2.log" || { cat "$dir/web2.log"; fail "web-render, second run"; }
 [ "$(wc -l <"$dir/1.txt")" = $# ] || fail "$(wc -l <"$dir/1.txt") hash lines for $# times"
