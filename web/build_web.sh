@@ -46,7 +46,7 @@ cmake --build "$out/show" -j"$(nproc)"
 site=$out/site
 rm -rf "$site"
 mkdir -p "$site/data"
-cp web/index.html web/page.js "$out/show/tarsipel.js" "$out/show/tarsipel.wasm" "$site/"
+cp web/index.html web/page.js web/player.js "$out/show/tarsipel.js" "$out/show/tarsipel.wasm" "$site/"
 cp build/data/*.jpg "$site/data/"
 cp build/tarsipel.mp3 "$site/"
 

@@ -46,6 +46,9 @@ EMSCRIPTEN_KEEPALIVE unsigned web_draw(double time) {
     return error;
 }
 
+// The frame last drawn shown again, scaled into the canvas as it is now (after a resize).
+EMSCRIPTEN_KEEPALIVE void web_present() { present_frame(); }
+
 // The frame read back, width x height x 3 bytes, top row first.
 EMSCRIPTEN_KEEPALIVE const unsigned char *web_read_frame() {
     read_frame(rgb_frame.data());

@@ -108,35 +108,51 @@ export function encode_png(rgb, width, height) {
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.jpg': 'image/jpeg',
                 '.mp3': 'audio/mpeg' };
 
-// Serves the site folder on a free local port (the page fetches its files; file: URLs cannot).
-function serve(site) {
+// Serves the site folder on 127.0.0.1 at port (0: a free one); the page fetches its files,
+// file: URLs cannot. Resolves to the server, listening.
+export function serve(site, port = 0) {
   const server = createServer(async (request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)).replace(/^\/+/, '');
     if (path.startsWith('..')) { response.writeHead(403).end(); return; }
     try {
       const body = await readFile(join(site, path || 'index.html'));
-      response.writeHead(200, { 'Content-Type': types[extname(path)] || 'application/octet-stream' }).end(body);
+      response.writeHead(200, { 'Content-Type': types[extname(path || 'index.html')] || 'application/octet-stream',
+                                'Content-Length': body.length }).end(body);
     } catch {
       response.writeHead(404).end();
     }
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+  return new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, '127.0.0.1', () => resolve(server));
+  });
 }
 
-// Chromium without a display: WebGL 2 on SwiftShader, the same on every machine.
-export async function open_show(site) {
-  const server = await serve(site);
-  const browser = await puppeteer.launch({
+// Chromium without a display: WebGL 2 on SwiftShader, the same on every machine; args added.
+export function launch_chromium(args = []) {
+  return puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     protocolTimeout: 3600 * 1000,  // a long range of frames is one call into the page
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-dev-shm-usage',
-           '--window-size=640,480'],
+           '--window-size=640,480', ...args],
   });
+}
+
+// A new page of browser with its console errors and uncaught exceptions collected in errors.
+export async function page_with_errors(browser) {
   const page = await browser.newPage();
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(String(e)));
+  return { page, errors };
+}
+
+// The site's page opened to draw frames on request (index.html?still), its module started.
+export async function open_show(site) {
+  const server = await serve(site);
+  const browser = await launch_chromium();
+  const { page, errors } = await page_with_errors(browser);
   // A loaded machine can take minutes to start the module: no time limit on the page's load.
   await page.goto(`http://127.0.0.1:${server.address().port}/index.html?still`, { timeout: 0 });
   const ok = await page.evaluate(() => window.show_ready.then(() => true, (e) => String(e)));
