@@ -12,6 +12,8 @@
 #   bash build.sh web        builds the show for web browsers into build-web/site/ (a page, its
 #                            WebAssembly, the pictures and soundtrack beside them) and the offline
 #                            renderer build-web/web-render.mjs (headless Chromium)
+#   bash build.sh serve [PORT]  the web build (as web), then serves build-web/site/ on
+#                            http://127.0.0.1:PORT/ (8000) for trying the page here
 set -euo pipefail
 cd "$(dirname "$0")"
 mode=${1:-play}
@@ -146,8 +148,15 @@ case "$mode" in
     build mesh_data pictures music
     bash web/build_web.sh
     ;;
+  serve)
+    install_missing "${build_packages[@]}" "${web_packages[@]}"
+    install_node
+    build mesh_data pictures music
+    bash web/build_web.sh
+    exec node build-web/serve-site.mjs "${2:-8000}"
+    ;;
   *)
-    echo "usage: bash build.sh play|test|sanitize|fuzz [SECONDS]|package|web" >&2
+    echo "usage: bash build.sh play|test|sanitize|fuzz [SECONDS]|package|web|serve [PORT]" >&2
     exit 2
     ;;
 esac

@@ -51,10 +51,11 @@ cp build/data/*.jpg "$site/data/"
 cp build/tarsipel.mp3 "$site/"
 
 cp web/web_render.mjs "$out/web-render.mjs"
+cp web/serve_site.mjs "$out/serve-site.mjs"
 cp web/frame_compare.mjs "$out/frame-compare.mjs"
 cp web/package.json web/package-lock.json "$out/"
 if ! cmp -s web/package-lock.json "$out/node_modules/.installed-lock.json" 2>/dev/null; then
   (cd "$out" && npm ci --no-audit --no-fund --loglevel=error)
   cp web/package-lock.json "$out/node_modules/.installed-lock.json"
 fi
-echo "web build: $site (open index.html through a web server); offline frames: node build-web/web-render.mjs --help"
+echo "web build: $site (bash build.sh serve to try it at http://127.0.0.1:8000/); offline frames: node build-web/web-render.mjs --help"
