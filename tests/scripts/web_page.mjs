@@ -1,0 +1,145 @@
+// The page a viewer opens, in headless Chromium: it loads with no console error and Play starts
+// the sound and the clock; the clock follows the audio context's output (a stand-in output
+// timestamp held, then moved on); Space pauses picture and sound and a key jump moves the
+// show; the address's options are read; and what a viewer meets when the show cannot play
+// (a file that cannot be fetched, no WebGL 2, too little memory, a bad option) names the
+// cause. One browser serves every case.
+// Usage: node web_page.mjs WEB_BUILD_DIR
+import { readdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const web = process.argv[2];
+const { serve, launch_chromium, page_with_errors } = await import(pathToFileURL(join(web, 'web-render.mjs')).href);
+const site = join(web, 'site');
+const picture = `data/${readdirSync(join(site, 'data')).sort()[0]}`;
+const pattern_seconds = 960 / 139;
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures++;
+}
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+const server = await serve(site);
+const root = `http://127.0.0.1:${server.address().port}/`;
+const browser = await launch_chromium();
+
+// The page at hash, with before run ahead of its scripts and the paths in missing answered
+// 404; resolves once Play can be pressed or the page says why not.
+async function open_page(hash = '', { before = null, missing = [] } = {}) {
+  const { page, errors } = await page_with_errors(browser);
+  if (before) await page.evaluateOnNewDocument(before);
+  if (missing.length) {
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (missing.some((path) => request.url() === root + path)) request.respond({ status: 404, body: '' });
+      else request.continue();
+    });
+  }
+  await page.goto(root + 'index.html' + hash);
+  await page.waitForFunction(() => !document.getElementById('play').disabled || document.getElementById('message').textContent,
+                             { timeout: 120000, polling: 100 });
+  return { page, errors, message: await page.$eval('#message', (e) => e.textContent) };
+}
+
+// The seconds of the show on screen once the clock has moved past the last reading.
+const seconds = (page) => page.evaluate(() => window.player.time * (960 / 139));
+async function seconds_after(page, ms) {
+  await sleep(ms);
+  return seconds(page);
+}
+
+try {
+  // Every timestamp passes through a stand-in the test can hold or move on.
+  const stand_in = () => {
+    window.output_timestamp_stand_in = (context) => {
+      const real = context.getOutputTimestamp();
+      if (window.held === undefined) return real;
+      return { contextTime: window.held.contextTime + window.moved_on, performanceTime: window.held.performanceTime };
+    };
+  };
+  // The failures after the playing pages, all at once: they need no animation frames, which a
+  // page behind another does not get.
+  const failing = () => Promise.all([
+    open_page('', { missing: [picture] }),
+    open_page('', { missing: ['tarsipel.mp3'] }),
+    open_page('', { before: () => {
+      const get = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) { return kind === 'webgl2' ? null : get.call(this, kind, ...rest); };
+    } }),
+    open_page('', { before: () => {
+      OfflineAudioContext.prototype.decodeAudioData = () => Promise.reject(new RangeError('Array buffer allocation failed'));
+    } }),
+    open_page('#scale=9'),
+    open_page('#volume=3'),
+  ]);
+
+  const { page, errors, message } = await open_page('', { before: stand_in });
+  check(message === '', `the page loads to Play (message: "${message}")`);
+  const bytes = await page.$eval('#pictures-bytes', (e) => e.textContent) + ' / ' + await page.$eval('#soundtrack-bytes', (e) => e.textContent);
+  check(/^2\.\d of 2\.\d MB \/ 9\.\d of 9\.\d MB$/.test(bytes), `the start screen counts the bytes loaded: ${bytes}`);
+  check(await page.evaluate(() => !window.player.playing && !window.player.music), 'nothing plays before the click');
+  await page.click('#play');
+  await page.waitForFunction(() => window.player.time > 0.05, { timeout: 30000 });
+  check(await page.evaluate(() => window.player.music.context.state) === 'running', 'Play starts the audio context');
+  check(await page.$eval('#start', (e) => e.hidden), 'Play takes the start screen away');
+
+  // The output held: the picture stops within the run-on and tolerance; moved on by 2 s, the
+  // picture follows at once.
+  await page.evaluate(() => { window.held = window.player.music.context.getOutputTimestamp(); window.moved_on = 0; });
+  const held_at = await seconds_after(page, 200);
+  const held_later = await seconds_after(page, 1200);
+  check(held_later - held_at < 0.2, `a held output holds the picture: ${(held_later - held_at).toFixed(3)} s on in 1.2 s`);
+  await page.evaluate(() => { window.moved_on = 2; });
+  const moved = await seconds_after(page, 600);
+  check(moved - held_later > 1.7 && moved - held_later < 2.3, `the output moved on 2 s, the picture ${(moved - held_later).toFixed(3)} s`);
+  await page.evaluate(() => { window.held = undefined; });
+  const real = await seconds_after(page, 300);
+  check(real >= moved, 'the picture never goes back when the output does');
+
+  // Space pauses picture and sound, and again plays on from the held frame.
+  await page.keyboard.press(' ');
+  const paused = await seconds_after(page, 300);
+  const paused_later = await seconds_after(page, 800);
+  check(await page.evaluate(() => window.player.paused && window.player.music.context.state) === 'suspended' &&
+        paused_later === paused, `Space pauses the picture (${paused} then ${paused_later}) and the sound`);
+  check(await page.$eval('#pause-mark', (e) => !e.hidden), 'the pause mark is shown');
+  await page.keyboard.press('ArrowRight');
+  const jumped = await seconds_after(page, 1000);
+  check(Math.abs(jumped - paused - pattern_seconds) < 0.05, `Right while paused moves one pattern: ${(jumped - paused).toFixed(3)} s`);
+  await page.keyboard.press(' ');
+  await page.waitForFunction((at) => window.player.time * (960 / 139) > at + 0.2, { timeout: 30000 }, jumped);
+  check(await page.evaluate(() => window.player.music.context.state) === 'running', 'Space again plays on');
+  check(errors.length === 0, `no console error: ${errors.join(' | ')}`);
+  await page.close();
+
+  // #start and #mute: the show starts at 1:30 on the page's own clock, no audio context made.
+  {
+    const { page, errors } = await open_page('#start=1:30&mute');
+    const before = await seconds(page);
+    await page.click('#play');
+    await page.waitForFunction(() => window.player.time * (960 / 139) > 90.2, { timeout: 30000, polling: 100 });
+    check(Math.abs(before - 90) < 1e-9 && await page.evaluate(() => window.player.music.context) === null,
+          `#start=1:30&mute starts at 90 s (${before.toFixed(3)} s) and plays on without sound`);
+    check(errors.length === 0, `no console error with #mute: ${errors.join(' | ')}`);
+    await page.close();
+  }
+
+  const said = (await failing()).map((r) => r.message);
+  const cases = [
+    [said[0], `cannot fetch ${root}${picture}: 404`, 'a missing picture'],
+    [said[1], `cannot fetch ${root}tarsipel.mp3: 404`, 'a missing soundtrack'],
+    [said[2], 'no WebGL 2', 'no WebGL 2'],
+    [said[3], 'too little memory', 'too little memory for the soundtrack'],
+    [said[4], '#scale=9: ', 'a scale out of range'],
+    [said[5], '#volume: the page knows', 'an unknown option'],
+  ];
+  for (const [text, wanted, what] of cases) check(text.includes(wanted), `${what} is named: "${text}"`);
+} finally {
+  await browser.close();
+  server.close();
+}
+console.log(failures ? `${failures} failed` : 'the page plays, follows its sound, pauses and names its failures');
+process.exit(failures ? 1 : 0);
