@@ -112,6 +112,20 @@ try {
   await page.keyboard.press(' ');
   await page.waitForFunction((at) => window.player.time * (960 / 139) > at + 0.2, { timeout: 30000 }, jumped);
   check(await page.evaluate(() => window.player.music.context.state) === 'running', 'Space again plays on');
+
+  // Hidden behind another tab for a while (no animation frames, the music plays on), then
+  // shown again: the picture is back with the sound.
+  const other = await browser.newPage();
+  await sleep(1500);
+  const hidden = await page.evaluate(() => document.visibilityState);
+  await page.bringToFront();
+  await page.waitForFunction(() => document.visibilityState === 'visible', { polling: 100 });
+  const apart = await page.evaluate(async () => {
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    return window.player.time * (960 / 139) - window.player.music.heard(performance.now());
+  });
+  check(hidden === 'hidden' && Math.abs(apart) < 0.3, `shown again, the picture is with the sound: ${apart.toFixed(3)} s apart (${hidden})`);
+  await other.close();
   check(errors.length === 0, `no console error: ${errors.join(' | ')}`);
   await page.close();
 
@@ -123,6 +137,17 @@ try {
     await page.waitForFunction(() => window.player.time * (960 / 139) > 90.2, { timeout: 30000, polling: 100 });
     check(Math.abs(before - 90) < 1e-9 && await page.evaluate(() => window.player.music.context) === null,
           `#start=1:30&mute starts at 90 s (${before.toFixed(3)} s) and plays on without sound`);
+    // Near the end: the end screen, and Play again starts from the beginning.
+    await page.evaluate(() => { location.hash = '#start=54.45&mute'; });
+    await page.reload();
+    await page.waitForFunction(() => !document.getElementById('play').disabled, { timeout: 120000, polling: 100 });
+    await page.click('#play');
+    await page.waitForFunction(() => !document.getElementById('end').hidden, { timeout: 30000, polling: 100 });
+    check(await page.evaluate(() => window.player.ended && !window.player.playing), 'the show ends on the end screen');
+    await page.click('#again');
+    await page.waitForFunction(() => window.player.playing && window.player.time > 0, { timeout: 30000, polling: 100 });
+    const again = await seconds(page);
+    check(again < 5 && await page.$eval('#end', (e) => e.hidden), `Play again plays from the start: ${again.toFixed(3)} s`);
     check(errors.length === 0, `no console error with #mute: ${errors.join(' | ')}`);
     await page.close();
   }
