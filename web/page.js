@@ -39,7 +39,7 @@ async function fetch_bytes(path, on_bytes = () => {}) {
 function failure_text(error) {
   if (error instanceof show_failure) return error.message;
   const text = String(error && error.message || error);
-  if (error instanceof RangeError || /memory|allocat/i.test(text))
+  if (error instanceof RangeError || /memory|allocat|\bOOM\b/i.test(text))
     return `there is too little memory for the show here (it needs about 400 MB: the soundtrack alone ` +
            `is 133 MB decoded); close other tabs and load the page again (${text})`;
   return text;

@@ -3,8 +3,10 @@
 // its music through Web Audio, the keys and address options of the Linux player, and the end
 // screen. The clock follows what the browser plays, as the Linux clock follows the device: the
 // audio context's output timestamp, moved on by the time since it was taken (a little at most:
-// a stalled output stops the picture), less the output latency, eased by the Linux player's
-// own follower; each animation frame is drawn for when it will be seen.
+// a stalled output stops the picture), eased by the Linux player's own follower; each
+// animation frame is drawn for when it will be seen. The timestamp's context time is already
+// what the output plays at its performance time: Chromium puts it the output latency
+// (outputLatency) behind currentTime, so that latency is not taken off again.
 'use strict';
 
 // The output timestamp of the audio context: the one place the clock reads it, which a test
@@ -81,7 +83,7 @@ function web_audio_music(buffer, audio_offset) {
       const stamp = read_output_timestamp(context);
       if (!source || !stamp || !stamp.performanceTime) return -1;
       const run_on = Math.min(Math.max((now - stamp.performanceTime) / 1000, 0), most_interpolation);
-      const at = stamp.contextTime + run_on - (context.outputLatency || 0);
+      const at = stamp.contextTime + run_on;
       return at < started_at ? -1 : offset + (at - started_at) - audio_offset;
     },
   };
