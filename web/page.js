@@ -103,6 +103,7 @@ async function start_show({ on_bytes = () => {}, scale_text = '1' } = {}) {
     // Stages of the GL layer to draw without (platform/web/gl_programs.h's bits).
     leave_out: (mask) => module._web_leave_out_stages(mask),
     draw: (time) => module._web_draw(time),
+    finish: () => module._web_finish(),
     // The frame read back: width x height x 3 bytes, top row first, and its hash.
     read: () => {
       const at = module._web_read_frame();

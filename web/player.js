@@ -158,7 +158,8 @@ async function start_player() {
   show.draw(start);
   const buffer = soundtrack ? await soundtrack : null;
 
-  const state = { time: start, paused: false, playing: false, ended: false, silenced: false, music: null };
+  const state = { time: start, paused: false, playing: false, ended: false, silenced: false, music: null,
+                  played_at: 0, first_frame_ms: 0 };
   window.player = state;  // for the tests and a look from the console
   let pending = null;     // a jump asked for: { time, with_sound }, made at the next frame
   let last_read = 0;      // performance.now() when the last frame's clock was read; 0: none since a start
@@ -254,6 +255,7 @@ async function start_player() {
     if (time >= show.show_end) return finish();
     state.time = time;
     show.draw(time);
+    if (!state.first_frame_ms) state.first_frame_ms = performance.now() - state.played_at;
     fps = rate.count(now);
     update_readout();
   };
@@ -269,6 +271,8 @@ async function start_player() {
 
   const play = () => {
     // Within the click: the browser lets sound start and the page go full screen only here.
+    state.played_at = performance.now();
+    state.first_frame_ms = 0;  // from the click to the first frame drawn by the clock
     if (!state.music) state.music = buffer ? web_audio_music(buffer, audio_offset) : counter_music();
     if (!document.fullscreenElement) toggle_full_screen();
     const from = state.ended ? 0 : start;

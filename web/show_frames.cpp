@@ -49,6 +49,13 @@ EMSCRIPTEN_KEEPALIVE unsigned web_draw(double time) {
 // The frame last drawn shown again, scaled into the canvas as it is now (after a resize).
 EMSCRIPTEN_KEEPALIVE void web_present() { present_frame(); }
 
+// Waits for the frame's drawing to be done (a one-pixel read-back: WebGL's finish does not
+// wait), for timing frames.
+EMSCRIPTEN_KEEPALIVE void web_finish() {
+    unsigned char pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+}
+
 // The frame read back, width x height x 3 bytes, top row first.
 EMSCRIPTEN_KEEPALIVE const unsigned char *web_read_frame() {
     read_frame(rgb_frame.data());
