@@ -2,7 +2,7 @@
 // per vertex with the default material (ambient 0.2, diffuse 0.8, no specular) under the
 // default scene ambient 0.2; sphere-map generation per vertex from the eye-space position and
 // normal; linear fog per fragment from the eye distance; the texture environment; smooth
-// points covered by their distance from the centre; flat shading by a flat colour varying.
+// points as hard discs; flat shading by a flat colour varying.
 #include "platform/web/gl_programs.h"
 #include "platform/web/gl_layer.h"
 #include "platform/web/webgl.h"
@@ -86,8 +86,10 @@ void main() {
     else c = c * t;                                                    // GL_MODULATE
 #endif
 #ifdef ROUND_POINTS
-    float from_centre = length(gl_PointCoord - 0.5) * u_point_size;
-    c.a *= clamp(0.5 * u_point_size + 0.5 - from_centre, 0.0, 1.0);
+    // A hard disc, as the Linux driver draws a smoothed point: wholly the pixels whose centres
+    // lie within half the size of the point's centre, none beyond (fx/point_cover.h).
+    vec2 from_centre = (gl_PointCoord - 0.5) * u_point_size;
+    if (dot(from_centre, from_centre) > 0.25 * u_point_size * u_point_size) discard;
 #endif
 #ifdef FOG
     float f = clamp((u_fog_range.y - v_eye_distance) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);
