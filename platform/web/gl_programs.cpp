@@ -63,6 +63,8 @@ uniform vec2 u_texture_size, u_clamped;
 uniform vec2 u_fog_range;
 uniform vec4 u_fog_color;
 uniform float u_point_size;
+uniform int u_alpha_func;
+uniform float u_alpha_ref;
 out vec4 frag_color;
 void main() {
     vec4 c = v_color;
@@ -96,6 +98,13 @@ void main() {
     c.rgb = mix(u_fog_color.rgb, c.rgb, f);
 #endif
     frag_color = clamp(c, 0.0, 1.0);
+#ifdef ALPHA_TEST
+    float a = frag_color.a, r = clamp(u_alpha_ref, 0.0, 1.0);
+    bool pass = u_alpha_func == 0x0201 ? a < r : u_alpha_func == 0x0202 ? a == r : u_alpha_func == 0x0203 ? a <= r
+              : u_alpha_func == 0x0204 ? a > r : u_alpha_func == 0x0205 ? a != r : u_alpha_func == 0x0206 ? a >= r
+              : false;  // GL_NEVER (GL_ALWAYS never gets this variant)
+    if (!pass) discard;
+#endif
 }
 )";
 
@@ -107,6 +116,7 @@ static std::string defines(unsigned variant) {
     if (variant & variant_fog) d += "#define FOG\n";
     if (variant & variant_round_points) d += "#define ROUND_POINTS\n";
     if (variant & variant_border) d += "#define BORDER\n";
+    if (variant & variant_alpha_test) d += "#define ALPHA_TEST\n";
     d += variant & variant_flat ? "#define FLAT flat\n" : "#define FLAT\n";
     return d;
 }
@@ -151,7 +161,8 @@ static program_entry build(unsigned variant) {
     program_uniforms u = {at("u_model_view"), at("u_projection"), at("u_texture_matrix"), at("u_normal_matrix"),
                           at("u_normalize"), at("u_point_size"), at("u_light_position"), at("u_light_diffuse"),
                           at("u_light_ambient"), at("u_fog_range"), at("u_fog_color"), at("u_env_mode"),
-                          at("u_border"), at("u_texture_size"), at("u_clamped"), at("u_sampler")};
+                          at("u_border"), at("u_texture_size"), at("u_clamped"), at("u_sampler"),
+                          at("u_alpha_func"), at("u_alpha_ref")};
     emscripten_glUseProgram(program);
     emscripten_glUniform1i(u.sampler, 0);
     return {program, u};
