@@ -12,7 +12,7 @@
 // --site is the web build's folder (default: "site" beside this script); --raw writes each
 // frame's bytes as DIR/T.rgb (for measuring against native frames); --without STAGE[,STAGE]
 // draws without stages of the GL layer (texture, sphere_map, lighting, fog, round_points,
-// border, flat), to see what one adds to a frame.
+// border, flat, alpha_test), to see what one adds to a frame.
 import { createServer } from 'node:http';
 import { readFile, writeFile, mkdir } from 'node:fs/promises';
 import { deflateSync } from 'node:zlib';
@@ -21,7 +21,7 @@ import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 // The layer's stages by name, as platform/web/gl_programs.h numbers them.
-const stages = { texture: 1, sphere_map: 2, lighting: 4, fog: 8, round_points: 16, border: 32, flat: 64 };
+const stages = { texture: 1, sphere_map: 2, lighting: 4, fog: 8, round_points: 16, border: 32, flat: 64, alpha_test: 128 };
 
 const usage = `usage: node web-render.mjs [--site DIR] [--without STAGE,...] --time T --out FILE.png [--time T --out FILE.png ...]
        node web-render.mjs [--site DIR] --hashes FILE.txt (--time T ... | --from T0 --to T1)

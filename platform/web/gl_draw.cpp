@@ -156,6 +156,7 @@ static unsigned variant_for(GLenum primitive, bool *textured) {
     if (s.fog) key |= variant_fog;
     if (primitive == GL_POINTS && s.point_smooth) key |= variant_round_points;
     if (s.shade_model == GL_FLAT) key |= variant_flat;
+    if (s.alpha_test && s.alpha_func != GL_ALWAYS) key |= variant_alpha_test;
     return key & ~stages_left_out;
 }
 
@@ -189,6 +190,8 @@ static void set_uniforms(const program_uniforms &u, bool textured) {
     emscripten_glUniform2f(u.fog_range, f.start, f.end);
     emscripten_glUniform4fv(u.fog_color, 1, f.color);
     emscripten_glUniform1i(u.env_mode, s.env_mode);
+    emscripten_glUniform1i(u.alpha_func, (int)s.alpha_func);
+    emscripten_glUniform1f(u.alpha_ref, s.alpha_ref);
     if (!textured) return;
     const texture_record &t = texture_of(s.bound_texture);
     emscripten_glUniform4fv(u.border, 1, t.border);

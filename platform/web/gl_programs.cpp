@@ -2,7 +2,7 @@
 // per vertex with the default material (ambient 0.2, diffuse 0.8, no specular) under the
 // default scene ambient 0.2; sphere-map generation per vertex from the eye-space position and
 // normal; linear fog per fragment from the eye distance; the texture environment; smooth
-// points covered by their distance from the centre; flat shading by a flat colour varying.
+// points as hard discs; flat shading by a flat colour varying.
 #include "platform/web/gl_programs.h"
 #include "platform/web/gl_layer.h"
 #include "platform/web/webgl.h"
@@ -63,6 +63,8 @@ uniform vec2 u_texture_size, u_clamped;
 uniform vec2 u_fog_range;
 uniform vec4 u_fog_color;
 uniform float u_point_size;
+uniform int u_alpha_func;
+uniform float u_alpha_ref;
 out vec4 frag_color;
 void main() {
     vec4 c = v_color;
@@ -86,14 +88,23 @@ void main() {
     else c = c * t;                                                    // GL_MODULATE
 #endif
 #ifdef ROUND_POINTS
-    float from_centre = length(gl_PointCoord - 0.5) * u_point_size;
-    c.a *= clamp(0.5 * u_point_size + 0.5 - from_centre, 0.0, 1.0);
+    // A hard disc, as the Linux driver draws a smoothed point: wholly the pixels whose centres
+    // lie within half the size of the point's centre, none beyond (fx/point_cover.h).
+    vec2 from_centre = (gl_PointCoord - 0.5) * u_point_size;
+    if (dot(from_centre, from_centre) > 0.25 * u_point_size * u_point_size) discard;
 #endif
 #ifdef FOG
     float f = clamp((u_fog_range.y - v_eye_distance) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);
     c.rgb = mix(u_fog_color.rgb, c.rgb, f);
 #endif
     frag_color = clamp(c, 0.0, 1.0);
+#ifdef ALPHA_TEST
+    float a = frag_color.a, r = clamp(u_alpha_ref, 0.0, 1.0);
+    bool pass = u_alpha_func == 0x0201 ? a < r : u_alpha_func == 0x0202 ? a == r : u_alpha_func == 0x0203 ? a <= r
+              : u_alpha_func == 0x0204 ? a > r : u_alpha_func == 0x0205 ? a != r : u_alpha_func == 0x0206 ? a >= r
+              : false;  // GL_NEVER (GL_ALWAYS never gets this variant)
+    if (!pass) discard;
+#endif
 }
 )";
 
@@ -105,6 +116,7 @@ static std::string defines(unsigned variant) {
     if (variant & variant_fog) d += "#define FOG\n";
     if (variant & variant_round_points) d += "#define ROUND_POINTS\n";
     if (variant & variant_border) d += "#define BORDER\n";
+    if (variant & variant_alpha_test) d += "#define ALPHA_TEST\n";
     d += variant & variant_flat ? "#define FLAT flat\n" : "#define FLAT\n";
     return d;
 }
@@ -149,7 +161,8 @@ static program_entry build(unsigned variant) {
     program_uniforms u = {at("u_model_view"), at("u_projection"), at("u_texture_matrix"), at("u_normal_matrix"),
                           at("u_normalize"), at("u_point_size"), at("u_light_position"), at("u_light_diffuse"),
                           at("u_light_ambient"), at("u_fog_range"), at("u_fog_color"), at("u_env_mode"),
-                          at("u_border"), at("u_texture_size"), at("u_clamped"), at("u_sampler")};
+                          at("u_border"), at("u_texture_size"), at("u_clamped"), at("u_sampler"),
+                          at("u_alpha_func"), at("u_alpha_ref")};
     emscripten_glUseProgram(program);
     emscripten_glUniform1i(u.sampler, 0);
     return {program, u};

@@ -13,13 +13,14 @@ enum program_variant : unsigned {
     variant_round_points = 16, // GL_POINT_SMOOTH on a point
     variant_border = 32,       // linear filtering of a GL_CLAMP texture reaches its border
     variant_flat = 64,         // GL_FLAT: the colour of each primitive's provoking vertex
-    variant_count = 128
+    variant_alpha_test = 128,  // GL_ALPHA_TEST with a function other than GL_ALWAYS
+    variant_count = 256
 };
 
 struct program_uniforms {
     int model_view, projection, texture_matrix, normal_matrix, normalize, point_size;
     int light_position, light_diffuse, light_ambient, fog_range, fog_color, env_mode;
-    int border, texture_size, clamped, sampler;
+    int border, texture_size, clamped, sampler, alpha_func, alpha_ref;
 };
 
 // Stages (variant bits) every draw goes without: for seeing what a stage adds to a frame, and

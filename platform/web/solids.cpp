@@ -5,21 +5,19 @@
 #include <cmath>
 
 extern "C" void glutSolidCube(double size) {
-    // Each face: its normal n and two axes u, v across it with u x v = n.
-    static const float faces[6][3][3] = {
-        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+    // The corners, and each face's corners in the order GLUT draws them: a quad splits at the
+    // diagonal from its first corner, and a sphere-mapped face near the eye shows which one.
+    static const float corners[8][3] = {{1, 1, 1},   {-1, 1, 1},  {-1, -1, 1}, {1, -1, 1},
+                                        {1, -1, -1}, {1, 1, -1},  {-1, 1, -1}, {-1, -1, -1}};
+    static const struct { float n[3]; int c[4]; } faces[6] = {
+        {{0, 0, 1}, {0, 1, 2, 3}},  {{1, 0, 0}, {0, 3, 4, 5}},  {{0, 1, 0}, {0, 5, 6, 1}},
+        {{-1, 0, 0}, {1, 6, 7, 2}}, {{0, -1, 0}, {7, 4, 3, 2}}, {{0, 0, -1}, {4, 7, 6, 5}},
     };
-    static const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     float h = (float)size / 2;
     glBegin(GL_QUADS);
     for (const auto &f : faces) {
-        const float *n = f[0], *u = f[1], *v = f[2];
-        glNormal3f(n[0], n[1], n[2]);
-        for (const float *c : corners)
-            glVertex3f(h * (n[0] + c[0] * u[0] + c[1] * v[0]), h * (n[1] + c[0] * u[1] + c[1] * v[1]),
-                       h * (n[2] + c[0] * u[2] + c[1] * v[2]));
+        glNormal3f(f.n[0], f.n[1], f.n[2]);
+        for (int c : f.c) glVertex3f(h * corners[c][0], h * corners[c][1], h * corners[c][2]);
     }
     glEnd();
 }
