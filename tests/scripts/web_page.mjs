@@ -86,8 +86,8 @@ try {
   check(await page.evaluate(() => window.player.music.context.state) === 'running', 'Play starts the audio context');
   check(await page.$eval('#start', (e) => e.hidden), 'Play takes the start screen away');
 
-  // The output held: the picture stops within the run-on and tolerance; moved on by 2 s, the
-  // picture follows at once.
+  // The output held: the picture stops within the run-on and tolerance; moved on by 2 s and
+  // held there, the picture follows at once and stops there.
   await page.evaluate(() => { window.held = window.player.music.context.getOutputTimestamp(); window.moved_on = 0; });
   const held_at = await seconds_after(page, 200);
   const held_later = await seconds_after(page, 1200);
@@ -96,7 +96,8 @@ try {
   // Frames take up to some hundred ms each on a loaded machine: wait for the picture to move.
   await page.waitForFunction((at) => window.player.time * (960 / 139) > at + 1.7, { timeout: 30000, polling: 50 }, held_later)
     .catch(() => {});
-  const moved = await seconds_after(page, 300);
+  // ... and stay there, the output being held at its new place.
+  const moved = await seconds_after(page, 1000);
   check(moved - held_later > 1.7 && moved - held_later < 2.3, `the output moved on 2 s, the picture ${(moved - held_later).toFixed(3)} s`);
   await page.evaluate(() => { window.held = undefined; });
   const real = await seconds_after(page, 300);
