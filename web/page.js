@@ -40,8 +40,8 @@ function failure_text(error) {
   if (error instanceof show_failure) return error.message;
   const text = String(error && error.message || error);
   if (error instanceof RangeError || /memory|allocat|\bOOM\b/i.test(text))
-    return `there is too little memory for the show here (it needs about 400 MB: the soundtrack alone ` +
-           `is 133 MB decoded); close other tabs and load the page again (${text})`;
+    return `there is too little memory for the show here (it needs some 300 MB: the soundtrack decoded is ` +
+           `133 MB, the show's own memory at least 128 MB); close other tabs and load the page again (${text})`;
   return text;
 }
 

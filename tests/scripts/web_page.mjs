@@ -74,6 +74,8 @@ try {
     } }),
     open_page('#scale=9'),
     open_page('#volume=3'),
+    open_page('#audio-offset=2500'),
+    open_page('#start=7:00'),
   ]);
 
   const { page, errors, message } = await open_page('', { before: stand_in });
@@ -169,6 +171,8 @@ try {
     [said[3], 'too little memory', 'too little memory for the soundtrack'],
     [said[4], '#scale=9: ', 'a scale out of range'],
     [said[5], '#volume: the page knows', 'an unknown option'],
+    [said[6], '#audio-offset=2500: ', 'an audio offset out of range'],
+    [said[7], '#start=7:00: ', 'a start past the end'],
   ];
   for (const [text, wanted, what] of cases) check(text.includes(wanted), `${what} is named: "${text}"`);
 } finally {
