@@ -7,7 +7,7 @@
 // lists 0 there (it keeps the figure to the connection that owns the stream, SDL's), but it
 // lists the buffer it set up for the stream (pulse.attr.tlength) and the latency each node
 // asks of the graph (node.latency), and the graph runs at the smallest of those. SDL's
-// pulseaudio driver asks for a buffer when it has written the last one whole, each write
+// pulseaudio driver (2.26) asks for a buffer when it has written the last one whole, each write
 // answering the server's request to fill the stream's buffer to its target length: so when
 // the device asks, the server holds that target length, plus the graph's cycle in progress,
 // plus what the sink itself reports holding.
