@@ -243,7 +243,7 @@ bool note_queue_report(queue_reports &r, double latency, int64_t sent, int64_t r
 }
 
 double reported_queue(const queue_reports &r, double fallback) {
-    if (!r.count) return fallback;
+    if (!r.count) return r.settled >= 0 ? r.settled : fallback;
     double sorted[queue_reports::kept];
     std::copy(r.frames, r.frames + r.count, sorted);
     std::nth_element(sorted, sorted + r.count / 2, sorted + r.count);
@@ -255,6 +255,11 @@ static void server_report(double latency, int64_t sent, int64_t received) {
     std::lock_guard<std::mutex> hold(layer.heard_lock);
     note_queue_report(layer.queue, latency, sent, received, layer.last_request, layer.device_buffer,
                       layer.output_rate);
+}
+
+static void server_settled(double held) {
+    std::lock_guard<std::mutex> hold(layer.heard_lock);
+    layer.queue.settled = held * layer.output_rate;
 }
 
 int audio_init(int device_index, int freq) {
@@ -302,7 +307,7 @@ int audio_init(int device_index, int freq) {
     mpg123_init();
     layer.decoder_running = true;
     layer.decoder_thread = new std::thread(decode_ahead);
-    if (driver && (!strcmp(driver, "pulseaudio") || !strcmp(driver, "pipewire"))) ask_sound_server(server_report);
+    if (driver && (!strcmp(driver, "pulseaudio") || !strcmp(driver, "pipewire"))) ask_sound_server(server_report, server_settled);
     return audio_succeed();
 }
 

@@ -287,6 +287,39 @@ TEST(audio_server_reports, give_what_the_device_held_when_it_asked) {
     EXPECT_NEAR(reported_queue(r, -1), 2205 + 463.05 - 2048, 0.01);
 }
 
+// A server that lists no latency (pipewire-pulse) gives a settled figure instead: it counts
+// until the first latency report, which then wins.
+TEST(audio_server_reports, take_the_settled_figure_only_without_latency_reports) {
+    const int64_t ms = 1000000, asked = 1000 * ms;
+    queue_reports r;
+    EXPECT_EQ(reported_queue(r, 2048), 2048);
+    r.settled = 1792;
+    EXPECT_EQ(reported_queue(r, 2048), 1792);
+    note_queue_report(r, 0.050, asked + 1 * ms, asked + 1 * ms, asked, 2048, 44100);
+    EXPECT_NEAR(reported_queue(r, 2048), 2205 + 44.1 - 2048, 0.01);
+}
+
+// The graph's quantum from the latencies PipeWire's streams ask for, as pipewire-pulse lists them.
+TEST(audio_server_reports, read_the_graph_quantum_from_node_latencies) {
+    struct text_case { const char *text; double seconds; };
+    const text_case texts[] = {
+        {"512/44100", 512.0 / 44100}, {"1024/48000", 1024.0 / 48000}, {"441/44100", 0.01},
+        {nullptr, 0}, {"", 0}, {"512", 0}, {"512/0", 0}, {"-5/44100", 0}, {"512/44100x", 0}, {"a/b", 0},
+    };
+    for (const text_case &c : texts) EXPECT_NEAR(node_latency_seconds(c.text), c.seconds, 1e-12) << (c.text ? c.text : "null");
+
+    struct quantum_case { double smallest; int rate, quantum; };
+    const quantum_case quanta[] = {
+        {441.0 / 44100, 44100, 256},   // a recorder asking for 10 ms
+        {512.0 / 44100, 44100, 512},   // exactly a power of two
+        {512.0 / 44100, 48000, 512},   // 557 frames at the graph's rate
+        {256.0 / 48000, 44100, 128},   // 235 frames at the graph's rate
+        {1e-6, 44100, 16},             // within PipeWire's bounds
+        {1.0, 44100, 2048},
+    };
+    for (const quantum_case &c : quanta) EXPECT_EQ(graph_quantum(c.smallest, c.rate), c.quantum) << c.smallest << " s at " << c.rate;
+}
+
 TEST(audio_seek, plays_from_the_sample_it_was_moved_to) {
     const int64_t target = std::llround(40 * 960.0 / 139.0 * 44100);  // demo time 40
     const int64_t compared = 8192;

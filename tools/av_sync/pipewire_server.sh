@@ -48,11 +48,13 @@ EOF
 }
 
 stop_pipewire_server() {
-  local i
-  # The sound server first, the session bus last.
+  local i tries
+  # The sound server first, the session bus last. They are no children of the caller's shell
+  # (started in a subshell, or forked off), so each is waited for by its process id, and a
+  # caller under `set -e` gets through all of them.
   for ((i = ${#pipewire_pids[@]} - 1; i >= 0; i--)); do
-    kill "${pipewire_pids[i]}" 2>/dev/null
-    wait "${pipewire_pids[i]}" 2>/dev/null
+    kill "${pipewire_pids[i]}" 2>/dev/null || continue
+    for tries in $(seq 40); do kill -0 "${pipewire_pids[i]}" 2>/dev/null || break; sleep 0.05; done
   done
   pipewire_pids=()
 }
