@@ -26,7 +26,9 @@
 #                       in place of the demo: Chromium in a window filling the Xvfb, its sound
 #                       into the same server, the page opened at #start=T and Play clicked by
 #                       build-web/play-page.mjs, which also writes the page's clock trace;
-#                       PulseAudio only, not with --stop or --no-lead
+#                       PulseAudio only, not with --stop or --no-lead. A page further off than
+#                       the search (0.2 s) is not placed: AV_SYNC_SEARCH=0.45 in the
+#                       environment widens it (analyse.py)
 #   --server NAME       the sound server and SDL driver: pulseaudio (PulseAudio, the default),
 #                       pipewire-pulse (PipeWire through pipewire-pulse, SDL's pulseaudio
 #                       driver: what SDL picks on a PipeWire desktop) or pipewire (PipeWire
