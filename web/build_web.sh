@@ -54,6 +54,7 @@ cp web/web_render.mjs "$out/web-render.mjs"
 cp web/serve_site.mjs "$out/serve-site.mjs"
 cp web/frame_bench.mjs "$out/frame-bench.mjs"
 cp web/frame_compare.mjs "$out/frame-compare.mjs"
+cp web/play_page.mjs "$out/play-page.mjs"
 cp web/package.json web/package-lock.json "$out/"
 if ! cmp -s web/package-lock.json "$out/node_modules/.installed-lock.json" 2>/dev/null; then
   (cd "$out" && npm ci --no-audit --no-fund --loglevel=error)

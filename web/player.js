@@ -4,7 +4,8 @@
 // screen. The clock follows what the browser plays, as the Linux clock follows the device: the
 // audio context's output timestamp, moved on by the time since it was taken (a little at most:
 // a stalled output stops the picture), eased by the Linux player's own follower; each
-// animation frame is drawn for when it will be seen. The timestamp's context time is already
+// animation frame is drawn for when it will be seen, the follower's time led by what the last
+// frames took to be seen (as the Linux clock leads it). The timestamp's context time is already
 // what the output plays at its performance time: Chromium puts it the output latency
 // (outputLatency) behind currentTime, so that latency is not taken off again.
 'use strict';
@@ -163,6 +164,7 @@ async function start_player() {
   window.player = state;  // for the tests and a look from the console
   let pending = null;     // a jump asked for: { time, with_sound }, made at the next frame
   let last_read = 0;      // performance.now() when the last frame's clock was read; 0: none since a start
+  let last_led = 0;       // the seconds the last frame was drawn for: a lead that shrinks never takes time back
   let wake_lock = null;
   const rate = frame_rate();
 
@@ -181,6 +183,7 @@ async function start_player() {
   const clock_from = (time) => {
     show.clock_start(time * ps);
     last_read = 0;
+    last_led = time * ps;
     rate.restart();
   };
   const toggle_full_screen = () => {
@@ -249,8 +252,10 @@ async function start_player() {
     // The frame read last time has been seen by now: that wait is the lead of the frames after.
     if (last_read) show.note_frame_lead((now - last_read) / 1000);
     last_read = now;
-    const seen = now + show.frame_lead() * 1000;
-    const seconds = show.clock_follow(seen / 1000, state.music.heard(seen), sound_tolerance);
+    // The sound heard now, followed, then led: the sound is not read at the time the frame
+    // will be seen, where the timestamp's run-on (most_interpolation) would cut a longer lead short.
+    const followed = show.clock_follow(now / 1000, state.music.heard(now), sound_tolerance);
+    const seconds = last_led = Math.max(followed + show.frame_lead(), last_led);
     const time = seconds / ps;
     if (time >= show.show_end) return finish();
     state.time = time;

@@ -129,10 +129,15 @@ export function serve(site, port = 0) {
 }
 
 // Chromium without a display: WebGL 2 on SwiftShader, the same on every machine; args added.
-export function launch_chromium(args = []) {
+// headless false: a window on the display DISPLAY names, with the same renderer, its page at
+// the window's size, without the bar that says it is automated (it would push the page down),
+// and left to the caller to close on SIGINT and SIGTERM.
+export function launch_chromium(args = [], headless = true) {
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
+    headless,
+    ...(headless ? {} : { defaultViewport: null, ignoreDefaultArgs: ['--enable-automation'],
+                            handleSIGINT: false, handleSIGTERM: false }),
     protocolTimeout: 3600 * 1000,  // a long range of frames is one call into the page
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-dev-shm-usage',
            '--window-size=640,480', ...args],

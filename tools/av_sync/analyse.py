@@ -39,7 +39,9 @@ SCENE_STARTS = [0, 8, 10, 11.5, 14, 16, 18, 20, 22, 32, 34, 36, 38, 40, 42, 43.5
 # The picture is searched for within less than half a beat (0.43 s) either way: the show's
 # brightness follows its beat, so a wider search finds the picture a beat off as well. A window
 # whose best fit is at the edge, or not clearly better than the rest, is no measurement.
-SEARCH = 0.2
+# AV_SYNC_SEARCH widens it for a picture known to be further off (a slow browser's), where a
+# fit a beat off is then possible and the windows' agreement is what to judge by.
+SEARCH = float(os.environ.get("AV_SYNC_SEARCH", "0.2"))
 
 
 def scene_at(demo_seconds):

@@ -4,12 +4,14 @@
 # x11grab, each frame stamped at its grab) and the sink's monitor (parec at 10 ms through
 # stamp-pipe, each piece stamped as it comes in), both put on CLOCK_MONOTONIC, and prints picture
 # minus sound (median, spread, per scene), the gaps in the sound and the demo's own clock trace
-# against the monitor. The chain's own offset is measured by the same recording of
+# against the monitor; with --web, the web page in Chromium in place of the demo. The chain's own offset is measured by the same recording of
 # demo-render's video of the same span (picture and sound in step by construction) played by
 # mpv, and taken off. The method is in docs/benchmark.md.
 #
 # Usage: tools/av_sync/av_sync.sh [--build DIR] [--start T] [--seconds S] [--load] [--stop]
 #                                 [--audio-offset MS] [--no-lead] [--server NAME] [--work DIR]
+#        tools/av_sync/av_sync.sh --web [--build DIR] [--start T] [--seconds S] [--load]
+#                                 [--audio-offset MS] [--work DIR]
 #        tools/av_sync/av_sync.sh --chain [--build DIR] [--start T] [--seconds S] [--work DIR]
 #        tools/av_sync/av_sync.sh --table BEFORE_BUILD AFTER_BUILD [--start T] [--seconds S] [--work DIR]
 #        tools/av_sync/av_sync.sh --keys [--build DIR] [--work DIR]
@@ -20,6 +22,13 @@
 #   --stop              the demo stopped (SIGSTOP) for 3 s, 10 s into the sound
 #   --audio-offset MS   passed on to the demo
 #   --no-lead           the demo draws each frame for the time read (DEMO_CLOCK_NO_LEAD=1)
+#   --web               the web page (build-web/ beside the build folder; bash build.sh web)
+#                       in place of the demo: Chromium in a window filling the Xvfb, its sound
+#                       into the same server, the page opened at #start=T and Play clicked by
+#                       build-web/play-page.mjs, which also writes the page's clock trace;
+#                       PulseAudio only, not with --stop or --no-lead. A page further off than
+#                       the search (0.2 s) is not placed: AV_SYNC_SEARCH=0.45 in the
+#                       environment widens it (analyse.py)
 #   --server NAME       the sound server and SDL driver: pulseaudio (PulseAudio, the default),
 #                       pipewire-pulse (PipeWire through pipewire-pulse, SDL's pulseaudio
 #                       driver: what SDL picks on a PipeWire desktop) or pipewire (PipeWire
@@ -36,14 +45,14 @@
 #                       jump costs little) paused and resumed 10 times (Space) and then moved
 #                       on 10 times (Right), by xdotool; prints from each key to the sound
 #                       stopping and starting again, and the fades as heard (about 80 s)
-# Needs: xvfb, ffmpeg, mpv, pulseaudio, pulseaudio-utils, python3-numpy (pipewire-bin,
+# Needs: xvfb, ffmpeg, mpv, (chromium and node for --web), pulseaudio, pulseaudio-utils, python3-numpy (pipewire-bin,
 # pipewire-pulse, wireplumber and dbus-daemon for the PipeWire servers) (and stress-ng for
 # --load and --table), and stamp-pipe, built beside the demo (the build folder given, else the
 # build/ of this source tree).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$here/../../build start=10 seconds=45 load=0 stop=0 offset=0 no_lead=0 work= mode=run server=pulseaudio
-before= after=
+before= after= web=0
 while [ $# -gt 0 ]; do
   case $1 in
     --build) build=$2; shift ;;
@@ -55,6 +64,7 @@ while [ $# -gt 0 ]; do
     --no-lead) no_lead=1 ;;
     --work) work=$2; shift ;;
     --server) server=$2; shift ;;
+    --web) web=1 ;;
     --chain) mode=chain ;;
     --table) mode=table before=$2 after=$3; shift 2 ;;
     --keys) mode=keys start=26 ;;
@@ -63,6 +73,8 @@ while [ $# -gt 0 ]; do
   shift
 done
 [ $mode = table ] && build=$after
+[ $web = 0 ] || { [ $mode = run ] && [ $stop = 0 ] && [ $no_lead = 0 ] && [ $server = pulseaudio ]; } ||
+  { echo "av-sync: --web plays the page alone: not with --chain, --table, --keys, --stop, --no-lead or --server" >&2; exit 2; }
 [ $seconds -ge 20 ] || { echo "av-sync: --seconds must be 20 or more" >&2; exit 2; }
 for c in Xvfb ffmpeg ffprobe mpv pulseaudio parec pactl python3; do
   command -v $c >/dev/null || { echo "av-sync: $c is missing (packages: xvfb ffmpeg mpv pulseaudio pulseaudio-utils python3-numpy)" >&2; exit 1; }
@@ -77,6 +89,13 @@ for b in "$build" ${before:+"$before"}; do
 done
 [ $mode != keys ] || command -v xdotool >/dev/null || { echo "av-sync: --keys needs xdotool" >&2; exit 1; }
 build=$(cd "$build" && pwd)
+web_build=$build/../build-web
+if [ $web = 1 ]; then
+  for c in node chromium; do command -v $c >/dev/null || { echo "av-sync: --web needs $c" >&2; exit 1; }; done
+  [ -s "$web_build/play-page.mjs" ] && [ -d "$web_build/site" ] ||
+    { echo "av-sync: no web build in $web_build: bash build.sh web" >&2; exit 1; }
+  web_build=$(cd "$web_build" && pwd)
+fi
 [ -x "$build/demo-render" ] || { echo "av-sync: no demo-render in $build" >&2; exit 1; }
 stamp_pipe=$build/stamp-pipe
 [ -x "$stamp_pipe" ] || stamp_pipe=$here/../../build/stamp-pipe
@@ -180,8 +199,8 @@ measure_chain() {
   cp "$work/chain_ms" "$dir/chain_ms"
 }
 
-# start_demo DIR LABEL BUILD OFFSET NO_LEAD: recording into DIR, the demo of BUILD plays from
-# --start until its show has begun.
+# start_demo DIR LABEL BUILD OFFSET NO_LEAD: recording into DIR, the demo of BUILD (with --web,
+# the page) plays from --start until its show has begun.
 start_demo() {
   local dir=$1 label=$2 demo_build=$3 run_offset=$4 run_no_lead=$5
   start_recording "$dir"
@@ -189,11 +208,17 @@ start_demo() {
   echo "$run_offset" >"$dir/offset_ms"
   local lead_env=()
   [ $run_no_lead = 0 ] || lead_env=(DEMO_CLOCK_NO_LEAD=1)
-  (cd "$demo_build" && exec env DEMO_CLOCK_TRACE="$dir/trace.txt" "${lead_env[@]}" ./demo --start "$start" \
-    --audio-offset "$run_offset") >"$dir/demo.log" 2>&1 &
+  if [ $web = 1 ]; then
+    node "$web_build/play-page.mjs" --start "$start" --audio-offset "$run_offset" --trace "$dir/trace.txt" \
+      >"$dir/demo.log" 2>&1 &
+  else
+    (cd "$demo_build" && exec env DEMO_CLOCK_TRACE="$dir/trace.txt" "${lead_env[@]}" ./demo --start "$start" \
+      --audio-offset "$run_offset") >"$dir/demo.log" 2>&1 &
+  fi
   demo_pid=$!
-  # The show starts two seconds after the demo's stream appears in the server.
-  for i in $(seq 600); do [ "$(pactl list short sink-inputs | wc -l)" -gt $other_streams ] && break; sleep 0.1; done
+  # The show starts two seconds after the demo's stream appears in the server (the page's when
+  # Play is clicked, which a loaded machine can keep waiting for a minute or more).
+  for i in $(seq 1800); do [ "$(pactl list short sink-inputs | wc -l)" -gt $other_streams ] && break; sleep 0.1; done
   sleep 2
 }
 end_demo() {
@@ -253,7 +278,9 @@ case $mode in
     play_keys keys-$(date +%H%M%S) ;;
   run)
     [ -s "$work/chain_ms" ] || measure_chain chain
-    play_demo run-$(date +%H%M%S) "the demo" "$build" $load $stop $offset $no_lead ;;
+    label="the demo"
+    [ $web = 0 ] || label="the web page"
+    play_demo run-$(date +%H%M%S) "$label" "$build" $load $stop $offset $no_lead ;;
   table)
     began=$(date +%s)
     before=$(cd "$before" && pwd)
