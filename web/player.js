@@ -1,4 +1,5 @@
-// The page's player: the start screen with the loading of the pictures and the soundtrack, Play
+// The page's player: the start screen with the loading of the program, the pictures and the
+// soundtrack, Play
 // (the click the browser needs for sound, and full screen), the show at the page's size with
 // its music through Web Audio, the keys and address options of the Linux player, and the end
 // screen. The clock follows what the browser plays, as the Linux clock follows the device: the
@@ -150,7 +151,8 @@ async function start_player() {
   const soundtrack = muted ? null : load_soundtrack(progress_row('soundtrack'));
   if (muted) element('soundtrack-bytes').textContent = 'not loaded (#mute)';
   if (soundtrack) soundtrack.catch(() => {});  // its failure is taken below, once the show is up
-  const show = await start_show({ on_bytes: progress_row('pictures'), scale_text: options.get('scale') || '1' });
+  const show = await start_show({ on_program_bytes: progress_row('program'), on_bytes: progress_row('pictures'),
+                                  scale_text: options.get('scale') || '1' });
   const start = options.has('start') ? show.take_time('start', options.get('start')) : 0;
   const audio_offset = options.has('audio-offset') ? show.take_audio_offset('audio-offset', options.get('audio-offset')) / 1000 : 0;
   const ps = show.pattern_seconds;
