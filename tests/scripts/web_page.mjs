@@ -5,7 +5,8 @@
 // (a file that cannot be fetched, no WebGL 2, too little memory, a bad option) names the
 // cause. One browser serves every case.
 // Usage: node web_page.mjs WEB_BUILD_DIR
-import { readdirSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
+import { gunzipSync } from 'node:zlib';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
@@ -26,15 +27,18 @@ const server = await serve(site);
 const root = `http://127.0.0.1:${server.address().port}/`;
 const browser = await launch_chromium();
 
-// The page at hash, with before run ahead of its scripts and the paths in missing answered
-// 404; resolves once Play can be pressed or the page says why not.
-async function open_page(hash = '', { before = null, missing = [] } = {}) {
+// The page at hash, with before run ahead of its scripts, the paths in missing answered 404
+// and those in answers answered with the given bytes; resolves once Play can be pressed or the
+// page says why not.
+async function open_page(hash = '', { before = null, missing = [], answers = {} } = {}) {
   const { page, errors } = await page_with_errors(browser);
   if (before) await page.evaluateOnNewDocument(before);
-  if (missing.length) {
+  if (missing.length || Object.keys(answers).length) {
     await page.setRequestInterception(true);
     page.on('request', (request) => {
-      if (missing.some((path) => request.url() === root + path)) request.respond({ status: 404, body: '' });
+      const path = request.url().slice(root.length);
+      if (missing.includes(path)) request.respond({ status: 404, body: '' });
+      else if (answers[path]) request.respond({ status: 200, body: answers[path] });
       else request.continue();
     });
   }
@@ -83,6 +87,8 @@ try {
     open_page('', { missing: [picture] }),
     open_page('', { missing: ['tarsipel.mp3'] }),
     open_page('', { missing: ['tarsipel.wasm.gz'] }),
+    // A server that unpacks .gz files itself (Content-Encoding: gzip) hands over wasm bytes.
+    open_page('', { answers: { 'tarsipel.wasm.gz': gunzipSync(readFileSync(join(site, 'tarsipel.wasm.gz'))) } }),
     open_page('', { before: () => {
       const get = HTMLCanvasElement.prototype.getContext;
       HTMLCanvasElement.prototype.getContext = function (kind, ...rest) { return kind === 'webgl2' ? null : get.call(this, kind, ...rest); };
@@ -192,14 +198,15 @@ try {
     [said[0], `cannot fetch ${root}${picture}: 404`, 'a missing picture'],
     [said[1], `cannot fetch ${root}tarsipel.mp3: 404`, 'a missing soundtrack'],
     [said[2], `cannot fetch ${root}tarsipel.wasm.gz: 404`, 'a missing program'],
-    [said[3], 'no WebGL 2', 'no WebGL 2'],
-    [said[4], 'too little memory', 'too little memory for the soundtrack'],
-    [said[5], '#scale=9: ', 'a scale out of range'],
-    [said[6], '#volume: the page knows', 'an unknown option'],
-    [said[7], '#audio-offset=2500: ', 'an audio offset out of range'],
-    [said[8], '#start=7:00: ', 'a start past the end'],
+    [said[4], 'no WebGL 2', 'no WebGL 2'],
+    [said[5], 'too little memory', 'too little memory for the soundtrack'],
+    [said[6], '#scale=9: ', 'a scale out of range'],
+    [said[7], '#volume: the page knows', 'an unknown option'],
+    [said[8], '#audio-offset=2500: ', 'an audio offset out of range'],
+    [said[9], '#start=7:00: ', 'a start past the end'],
   ];
   for (const [text, wanted, what] of cases) check(text.includes(wanted), `${what} is named: "${text}"`);
+  check(said[3] === '', `a program the server sent unpacked loads to Play (message: "${said[3]}")`);
 } finally {
   await browser.close();
   server.close();
