@@ -203,10 +203,11 @@ async function start_player() {
   const buffer = soundtrack ? await soundtrack : null;
 
   const state = { time: start, paused: false, playing: false, ended: false, silenced: false, music: null,
-                  played_at: 0, first_frame_ms: 0 };
+                  played_at: 0, first_frame_ms: 0, lead: 0 };
   window.player = state;  // for the tests and a look from the console
   let pending = null;     // a jump asked for: { time, with_sound }, made at the next frame
   let last_led = 0;       // the seconds the last frame was drawn for: a lead that shrinks never takes time back
+  let last_followed = 0;  // the sound followed at the last frame, seconds
   let wake_lock = null;
   const rate = frame_rate();
   const fences = frame_fences(canvas);
@@ -226,7 +227,8 @@ async function start_player() {
   const clock_from = (time) => {
     show.clock_start(time * ps);
     fences.restart();
-    last_led = time * ps;
+    last_led = last_followed = time * ps;
+    state.lead = 0;
     rate.restart();
   };
   const toggle_full_screen = () => {
@@ -297,7 +299,11 @@ async function start_player() {
     // The sound heard now, followed, then led: the sound is not read at the time the frame
     // will be seen, where the timestamp's run-on (most_interpolation) would cut a longer lead short.
     const followed = show.clock_follow(now / 1000, state.music.heard(now), sound_tolerance);
-    const seconds = last_led = Math.max(followed + show.frame_lead(), last_led);
+    // The lead grows by no more than the sound moved since the last frame: a held output holds
+    // the picture even while the lead is still building up (it takes 15 frames to settle).
+    state.lead = Math.min(show.frame_lead(), state.lead + Math.max(followed - last_followed, 0));
+    last_followed = followed;
+    const seconds = last_led = Math.max(followed + state.lead, last_led);
     const time = seconds / ps;
     if (time >= show.show_end) return finish();
     state.time = time;

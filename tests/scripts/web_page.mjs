@@ -79,6 +79,13 @@ try {
       window.asked.push(`lock ${type}`);
       return lock;
     } } });
+    // A GPU that runs behind: each frame's fence passes only at the (window.fence_polls + 1)th look.
+    const sync_status = WebGL2RenderingContext.prototype.getSyncParameter;
+    const looks = new WeakMap();
+    WebGL2RenderingContext.prototype.getSyncParameter = function (sync, name) {
+      looks.set(sync, (looks.get(sync) || 0) + 1);
+      return looks.get(sync) <= (window.fence_polls || 0) ? this.UNSIGNALED : sync_status.call(this, sync, name);
+    };
   };
   const asked = (page) => page.evaluate(() => window.asked.join(', '));
   // The failures after the playing pages, all at once: they need no animation frames, which a
@@ -150,6 +157,22 @@ try {
   await page.waitForFunction((at) => window.player.time * (960 / 139) > at + 0.2, { timeout: 30000 }, jumped);
   check(await page.evaluate(() => window.player.music.context.state) === 'running', 'Space again plays on');
   check(await asked(page) === `${played}, lock released, lock screen`, `playing again keeps the screen awake (${await asked(page)})`);
+
+  // Frames whose drawing is done four animation frames late are led by five frames or so (the
+  // lead is the median of the last 15, so 2 s of frames go by before it is measured).
+  await page.evaluate(() => { window.fence_polls = 4; });
+  await sleep(2000);
+  const behind = await page.evaluate(async () => {
+    let frames = 0;
+    const count = () => { frames++; if (frames < 20) requestAnimationFrame(count); };
+    const begin = performance.now();
+    requestAnimationFrame(count);
+    while (frames < 20) await new Promise((resolve) => setTimeout(resolve, 20));
+    return { frame: (performance.now() - begin) / 20, lead: window.player.lead * 1000 };
+  });
+  await page.evaluate(() => { window.fence_polls = 0; });
+  check(behind.lead > Math.min(3.5 * behind.frame, 450), `a GPU four frames behind leads the frames by ${behind.lead.toFixed(0)} ms ` +
+        `(frames of ${behind.frame.toFixed(0)} ms)`);
 
   // Hidden behind another tab for a while (no animation frames, the music plays on), then
   // shown again: the picture is back with the sound.
