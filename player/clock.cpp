@@ -40,8 +40,8 @@ void start_clock(const clock_sound *sound) {
     last_led = -1;
 }
 
-void note_swap_lead(swap_leads &l, double seconds) {
-    l.seconds[l.next] = std::clamp(seconds, 0.0, lead_limit);
+void note_swap_lead(swap_leads &l, double seconds, double limit) {
+    l.seconds[l.next] = std::clamp(seconds, 0.0, limit);
     l.next = (l.next + 1) % lead_frames;
     l.count = std::min(l.count + 1, (int)lead_frames);
 }
@@ -55,7 +55,7 @@ double median_swap_lead(const swap_leads &l) {
 }
 
 void clock_frame_swapped(int64_t swapped) {
-    if (last_read) note_swap_lead(leads, (double)(swapped - last_read) * 1e-9);
+    if (last_read) note_swap_lead(leads, (double)(swapped - last_read) * 1e-9, lead_limit);
 }
 
 double clock_frame_lead() { return no_lead ? 0 : median_swap_lead(leads); }

@@ -37,7 +37,8 @@ struct swap_leads {
     double seconds[lead_frames];
     int count = 0, next = 0;
 };
-void note_swap_lead(swap_leads &l, double seconds);
+// Notes one frame's clock-read-to-swap time, capped at limit (lead_limit for the demo's swaps).
+void note_swap_lead(swap_leads &l, double seconds, double limit);
 double median_swap_lead(const swap_leads &l);
 
 // Starts the clock at demo time 0, following sound, or the counter alone when it is null.

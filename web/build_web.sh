@@ -46,7 +46,10 @@ cmake --build "$out/show" -j"$(nproc)"
 site=$out/site
 rm -rf "$site"
 mkdir -p "$site/data"
-cp web/index.html web/page.js web/player.js "$out/show/tarsipel.js" "$out/show/tarsipel.wasm" "$site/"
+cp web/index.html web/page.js web/player.js "$out/show/tarsipel.js" "$site/"
+# The program gzipped (the page unpacks it): a third of the bytes from any server. -n keeps the
+# file's name and time out, so the same build gives the same bytes.
+gzip -9 -n -c "$out/show/tarsipel.wasm" >"$site/tarsipel.wasm.gz"
 cp build/data/*.jpg "$site/data/"
 cp build/tarsipel.mp3 "$site/"
 

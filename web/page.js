@@ -45,13 +45,29 @@ function failure_text(error) {
   return text;
 }
 
+// The program, as the site keeps it: gzipped, so any static server sends a third of its bytes
+// with no set-up of its own. A server that adds its own Content-Encoding for .gz files hands the
+// page the bytes already unpacked, which start with wasm's magic instead of gzip's.
+async function fetch_program(on_bytes) {
+  const path = 'tarsipel.wasm.gz';
+  const bytes = await fetch_bytes(path, on_bytes);
+  if (bytes[0] !== 0x1f || bytes[1] !== 0x8b) return bytes;
+  try {
+    const unpacked = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+    return new Uint8Array(await new Response(unpacked).arrayBuffer());
+  } catch (error) {
+    throw new show_failure(`cannot unpack ${new URL(path, location.href).href}: ${error.message}`);
+  }
+}
+
 function webgl2_missing() {
   return !document.createElement('canvas').getContext('webgl2');
 }
 
 // The module started with its pictures: the frame function and the page's player functions.
-// on_bytes(received, total) counts the pictures; scale is the frame's (1 to 4).
-async function start_show({ on_bytes = () => {}, scale_text = '1' } = {}) {
+// on_program_bytes and on_bytes (received, total) count the program and the pictures; scale is
+// the frame's (1 to 4).
+async function start_show({ on_program_bytes = () => {}, on_bytes = () => {}, scale_text = '1' } = {}) {
   if (webgl2_missing())
     throw new show_failure('this browser gives no WebGL 2, which the show draws with: try a current ' +
                            'Firefox, Chromium or Safari, with hardware acceleration turned on');
@@ -59,6 +75,7 @@ async function start_show({ on_bytes = () => {}, scale_text = '1' } = {}) {
   let aborted = null;
   const module = await load_tarsipel({
     canvas,
+    wasmBinary: await fetch_program(on_program_bytes),
     print: (text) => console.log(text),
     printErr: (text) => { aborted = text; console.error(text); },
   });

@@ -1,13 +1,14 @@
-// The page's player: the start screen with the loading of the pictures and the soundtrack, Play
-// (the click the browser needs for sound, and full screen), the show at the page's size with
-// its music through Web Audio, the keys and address options of the Linux player, and the end
-// screen. The clock follows what the browser plays, as the Linux clock follows the device: the
-// audio context's output timestamp, moved on by the time since it was taken (a little at most:
-// a stalled output stops the picture), eased by the Linux player's own follower; each
-// animation frame is drawn for when it will be seen, the follower's time led by what the last
-// frames took to be seen (as the Linux clock leads it). The timestamp's context time is already
-// what the output plays at its performance time: Chromium puts it the output latency
-// (outputLatency) behind currentTime, so that latency is not taken off again.
+// The page's player: the start screen with the loading of the program, the pictures and the
+// soundtrack, Play (the click the browser needs for sound, and full screen), the show at the
+// page's size with its music through Web Audio, the keys and address options of the Linux
+// player, and the end screen. The clock follows what the browser plays, as the Linux clock
+// follows the device: the audio context's output timestamp, moved on by the time since it was
+// taken (a little at most: a stalled output stops the picture), eased by the Linux player's own
+// follower; each animation frame is drawn for when it will be seen, the follower's time led by
+// what the last frames took from their clock read to their drawing done (fences). The
+// timestamp's context time is already what the output plays at its performance time: Chromium
+// puts it the output latency (outputLatency) behind currentTime, so that latency is not taken
+// off again.
 'use strict';
 
 // The output timestamp of the audio context: the one place the clock reads it, which a test
@@ -90,6 +91,47 @@ function web_audio_music(buffer, audio_offset) {
   };
 }
 
+// When the frames drawn are done: a fence after each frame's drawing, looked at in the
+// animation frames after it. The time from a frame's clock read to the animation frame that
+// finds its fence passed is that frame's lead: one frame where the GPU keeps up, two or three
+// where the browser's GPU process runs behind (software GL), which a lead of one frame would
+// leave late. Without fences (no context) the lead is one frame.
+function frame_fences(canvas) {
+  const gl = canvas.getContext('webgl2');  // the module's own context
+  const most_pending = 32;                  // a fence never passed (a lost context) is let go
+  const pending = [];
+  const forget = (fence) => gl.deleteSync(fence.sync);
+  let last_read = 0;
+  return {
+    // A frame drawn from the clock read at read_ms (performance.now()).
+    drawn(read_ms) {
+      last_read = read_ms;
+      const sync = gl && gl.fenceSync(gl.SYNC_GPU_COMMANDS_COMPLETE, 0);
+      if (!sync) return;
+      pending.push({ sync, read_ms });
+      if (pending.length > most_pending) forget(pending.shift());
+    },
+    // The leads of the frames found done by now_ms, to note(seconds), oldest first.
+    done(now_ms, note) {
+      if (!gl) {
+        if (last_read) note((now_ms - last_read) / 1000);
+        return;
+      }
+      while (pending.length && gl.getSyncParameter(pending[0].sync, gl.SYNC_STATUS) === gl.SIGNALED) {
+        const fence = pending.shift();
+        forget(fence);
+        note((now_ms - fence.read_ms) / 1000);
+      }
+    },
+    // A start, jump or resumption: the frames before it lead nothing.
+    restart() {
+      pending.forEach(forget);
+      pending.length = 0;
+      last_read = 0;
+    },
+  };
+}
+
 // #mute: no sound at all; the page's own counter is the clock.
 function counter_music() {
   let offset = 0, since = null;
@@ -150,7 +192,8 @@ async function start_player() {
   const soundtrack = muted ? null : load_soundtrack(progress_row('soundtrack'));
   if (muted) element('soundtrack-bytes').textContent = 'not loaded (#mute)';
   if (soundtrack) soundtrack.catch(() => {});  // its failure is taken below, once the show is up
-  const show = await start_show({ on_bytes: progress_row('pictures'), scale_text: options.get('scale') || '1' });
+  const show = await start_show({ on_program_bytes: progress_row('program'), on_bytes: progress_row('pictures'),
+                                  scale_text: options.get('scale') || '1' });
   const start = options.has('start') ? show.take_time('start', options.get('start')) : 0;
   const audio_offset = options.has('audio-offset') ? show.take_audio_offset('audio-offset', options.get('audio-offset')) / 1000 : 0;
   const ps = show.pattern_seconds;
@@ -160,13 +203,14 @@ async function start_player() {
   const buffer = soundtrack ? await soundtrack : null;
 
   const state = { time: start, paused: false, playing: false, ended: false, silenced: false, music: null,
-                  played_at: 0, first_frame_ms: 0 };
+                  played_at: 0, first_frame_ms: 0, lead: 0 };
   window.player = state;  // for the tests and a look from the console
   let pending = null;     // a jump asked for: { time, with_sound }, made at the next frame
-  let last_read = 0;      // performance.now() when the last frame's clock was read; 0: none since a start
   let last_led = 0;       // the seconds the last frame was drawn for: a lead that shrinks never takes time back
+  let last_followed = 0;  // the sound followed at the last frame, seconds
   let wake_lock = null;
   const rate = frame_rate();
+  const fences = frame_fences(canvas);
 
   const keep_awake = async (on) => {
     try {
@@ -182,8 +226,9 @@ async function start_player() {
   };
   const clock_from = (time) => {
     show.clock_start(time * ps);
-    last_read = 0;
-    last_led = time * ps;
+    fences.restart();
+    last_led = last_followed = time * ps;
+    state.lead = 0;
     rate.restart();
   };
   const toggle_full_screen = () => {
@@ -249,17 +294,21 @@ async function start_player() {
       return;
     }
     if (state.paused) return;
-    // The frame read last time has been seen by now: that wait is the lead of the frames after.
-    if (last_read) show.note_frame_lead((now - last_read) / 1000);
-    last_read = now;
+    // The frames found done by now: their waits from clock read to done lead the frames after.
+    fences.done(now, show.note_frame_lead);
     // The sound heard now, followed, then led: the sound is not read at the time the frame
     // will be seen, where the timestamp's run-on (most_interpolation) would cut a longer lead short.
     const followed = show.clock_follow(now / 1000, state.music.heard(now), sound_tolerance);
-    const seconds = last_led = Math.max(followed + show.frame_lead(), last_led);
+    // The lead grows by no more than the sound moved since the last frame: a held output holds
+    // the picture even while the lead is still building up (it takes 15 frames to settle).
+    state.lead = Math.min(show.frame_lead(), state.lead + Math.max(followed - last_followed, 0));
+    last_followed = followed;
+    const seconds = last_led = Math.max(followed + state.lead, last_led);
     const time = seconds / ps;
     if (time >= show.show_end) return finish();
     state.time = time;
     show.draw(time);
+    fences.drawn(now);
     if (!state.first_frame_ms) state.first_frame_ms = performance.now() - state.played_at;
     fps = rate.count(now);
     update_readout();

@@ -72,8 +72,11 @@ EMSCRIPTEN_KEEPALIVE void web_clock_start(double seconds) {
 EMSCRIPTEN_KEEPALIVE double web_clock_follow(double counter, double sound, double tolerance) {
     return follow_sound(follower, counter, sound, tolerance);
 }
-// A frame took this long from the clock read to its being shown; the lead is their median.
-EMSCRIPTEN_KEEPALIVE void web_note_frame_lead(double seconds) { note_swap_lead(leads, seconds); }
+// A frame took this long from the clock read to its drawing done; the lead is their median.
+// Capped higher than the demo's: under software GL the browser's GPU process runs two or three
+// frames of 100 to 150 ms behind the page, all of which the picture is seen late by.
+constexpr double page_lead_limit = 0.5;
+EMSCRIPTEN_KEEPALIVE void web_note_frame_lead(double seconds) { note_swap_lead(leads, seconds, page_lead_limit); }
 EMSCRIPTEN_KEEPALIVE double web_frame_lead() { return median_swap_lead(leads); }
 
 }  // extern "C"

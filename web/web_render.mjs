@@ -106,7 +106,7 @@ export function encode_png(rgb, width, height) {
 // --- The site and the browser ------------------------------------------------------------------
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.jpg': 'image/jpeg',
-                '.mp3': 'audio/mpeg' };
+                '.mp3': 'audio/mpeg', '.gz': 'application/gzip' };
 
 // Serves the site folder on 127.0.0.1 at port (0: a free one); the page fetches its files,
 // file: URLs cannot. Resolves to the server, listening.

@@ -139,7 +139,7 @@ TEST(clock_lead, the_median_of_the_last_frames) {
     };
     for (const auto &c : cases) {
         swap_leads l;
-        for (double f : c.frames) note_swap_lead(l, f);
+        for (double f : c.frames) note_swap_lead(l, f, lead_limit);
         EXPECT_DOUBLE_EQ(median_swap_lead(l), c.lead) << c.what;
     }
 }
