@@ -23,6 +23,7 @@ void forget_raster_state() { applied.valid = false; }
 static void set_cap(GLenum cap, bool on, bool &was) {
     if (applied.valid && was == on) return;
     was = on;
+    count_call(&layer_counts::states);
     if (on) emscripten_glEnable(cap);
     else emscripten_glDisable(cap);
 }
@@ -35,30 +36,37 @@ void apply_raster_state() {
     set_cap(GL_SCISSOR_TEST, s.scissor_test, applied.scissor_test);
     if (!applied.valid || applied.blend_src != s.blend_src || applied.blend_dst != s.blend_dst) {
         applied.blend_src = s.blend_src, applied.blend_dst = s.blend_dst;
+        count_call(&layer_counts::states);
         emscripten_glBlendFunc(s.blend_src, s.blend_dst);
     }
     if (!applied.valid || applied.depth_func != s.depth_func) {
         applied.depth_func = s.depth_func;
+        count_call(&layer_counts::states);
         emscripten_glDepthFunc(s.depth_func);
     }
     if (!applied.valid || applied.depth_mask != s.depth_mask) {
         applied.depth_mask = s.depth_mask;
+        count_call(&layer_counts::states);
         emscripten_glDepthMask(s.depth_mask);
     }
     if (!applied.valid || memcmp(applied.color_mask, s.color_mask, sizeof s.color_mask) != 0) {
         memcpy(applied.color_mask, s.color_mask, sizeof s.color_mask);
+        count_call(&layer_counts::states);
         emscripten_glColorMask(s.color_mask[0], s.color_mask[1], s.color_mask[2], s.color_mask[3]);
     }
     if (!applied.valid || memcmp(applied.viewport, s.viewport, sizeof s.viewport) != 0) {
         memcpy(applied.viewport, s.viewport, sizeof s.viewport);
+        count_call(&layer_counts::states);
         emscripten_glViewport(s.viewport[0], s.viewport[1], s.viewport[2], s.viewport[3]);
     }
     if (!applied.valid || memcmp(applied.scissor, s.scissor, sizeof s.scissor) != 0) {
         memcpy(applied.scissor, s.scissor, sizeof s.scissor);
+        count_call(&layer_counts::states);
         emscripten_glScissor(s.scissor[0], s.scissor[1], s.scissor[2], s.scissor[3]);
     }
     if (!applied.valid || memcmp(applied.depth_range, s.depth_range, sizeof s.depth_range) != 0) {
         memcpy(applied.depth_range, s.depth_range, sizeof s.depth_range);
+        count_call(&layer_counts::states);
         emscripten_glDepthRangef(s.depth_range[0], s.depth_range[1]);
     }
     applied.valid = true;
@@ -70,6 +78,7 @@ extern "C" void glClear(GLbitfield mask) {
     emscripten_glClearColor(s.clear_color[0], s.clear_color[1], s.clear_color[2], s.clear_color[3]);
     emscripten_glClearDepthf(s.clear_depth);
     emscripten_glClear(mask & (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
+    count_call(&layer_counts::states, 3);
 }
 
 // --- Assembly --------------------------------------------------------------------------------
@@ -173,6 +182,7 @@ static void normal_matrix(const float *m, float *n) {
 
 static void set_uniforms(const program_uniforms &u, bool textured) {
     const fixed_state &s = gl_state;
+    count_call(&layer_counts::uniforms, textured ? 17 : 14);
     emscripten_glUniformMatrix4fv(u.model_view, 1, 0, current_matrix(0));
     emscripten_glUniformMatrix4fv(u.projection, 1, 0, current_matrix(1));
     emscripten_glUniformMatrix4fv(u.texture_matrix, 1, 0, current_matrix(2));
@@ -197,7 +207,6 @@ static void set_uniforms(const program_uniforms &u, bool textured) {
     emscripten_glUniform4fv(u.border, 1, t.border);
     emscripten_glUniform2f(u.texture_size, (float)t.width, (float)t.height);
     emscripten_glUniform2f(u.clamped, t.wrap_s == GL_CLAMP ? 1.0f : 0.0f, t.wrap_t == GL_CLAMP ? 1.0f : 0.0f);
-    bind_webgl_texture(s.bound_texture);
 }
 
 void draw_vertices(GLenum mode, const layer_vertex *v, int count, unsigned from_current) {
@@ -214,10 +223,17 @@ void draw_vertices(GLenum mode, const layer_vertex *v, int count, unsigned from_
     apply_raster_state();
     bool textured;
     const program_uniforms &u = use_program(variant_for(primitive, &textured));
-    set_uniforms(u, textured);
+    static const program_uniforms *uniforms_set_for;
+    if (!layer_switched(switch_no_uniforms) || uniforms_set_for != &u) set_uniforms(u, textured);
+    uniforms_set_for = &u;
+    if (textured) bind_webgl_texture(s.bound_texture);
+    count_call(&layer_counts::draws);
+    count_call(&layer_counts::vertices, (unsigned)assembled.size());
+    if (layer_switched(switch_no_uploads)) return;
     emscripten_glBindVertexArray(vertex_array);
     emscripten_glBindBuffer(GL_ARRAY_BUFFER_WEBGL, vertex_buffer);
     emscripten_glBufferData(GL_ARRAY_BUFFER_WEBGL, assembled.size() * sizeof(layer_vertex), assembled.data(),
                             GL_STREAM_DRAW_WEBGL);
-    emscripten_glDrawArrays(primitive, 0, (int)assembled.size());
+    count_call(&layer_counts::uploads);
+    if (!layer_switched(switch_no_draws)) emscripten_glDrawArrays(primitive, 0, (int)assembled.size());
 }

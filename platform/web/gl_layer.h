@@ -96,3 +96,22 @@ void reset_matrices();
 void present_gl_frame(int x, int y, int width, int height);
 // After a pass of the layer's own program (read-backs): the next draw sets its program again.
 void forget_current_program();
+
+// For profiling, switched by the bits of stages_left_out above the program variants (the
+// bench's --counts and --off): counting the WebGL calls the layer makes, each frame's counts
+// printed when it is presented; and parts of the draw left out, to time what they cost.
+enum layer_switch : unsigned {
+    switch_count = 1u << 8,         // count the calls, print them per frame
+    switch_no_uniforms = 1u << 9,   // set a program's uniforms only when it is made current
+    switch_no_draws = 1u << 10,     // no glDrawArrays (the vertices still uploaded)
+    switch_no_uploads = 1u << 11,   // no vertex uploads and no draws
+    switch_no_present = 1u << 12,   // no scaling of the frame into the canvas
+};
+extern unsigned stages_left_out;
+inline bool layer_switched(unsigned bit) { return (stages_left_out & bit) != 0; }
+// The calls of the frame so far, when counting.
+struct layer_counts { unsigned draws, vertices, uniforms, uploads, states, programs, textures, flushes; };
+extern layer_counts call_counts;
+inline void count_call(unsigned layer_counts::*field, unsigned n = 1) {
+    if (layer_switched(switch_count)) call_counts.*field += n;
+}

@@ -174,6 +174,7 @@ const program_uniforms &use_program(unsigned variant) {
     if (current_program != e.program) {
         emscripten_glUseProgram(e.program);
         current_program = e.program;
+        count_call(&layer_counts::programs);
     }
     return e.uniforms;
 }

@@ -25,6 +25,8 @@ struct program_uniforms {
 
 // Stages (variant bits) every draw goes without: for seeing what a stage adds to a frame, and
 // for checking that the comparison with native frames notices a stage missing. Normally 0.
+// The bits above the stages switch parts of the layer for timing where a frame's time goes
+// (the pictures are then wrong): see layer_switch in gl_layer.h.
 extern unsigned stages_left_out;
 
 // Makes the variant's program current (compiling it on first use); returns its uniforms.

@@ -3,7 +3,10 @@
 // be read back through a pass that writes it out as colour (WebGL reads no depth).
 #include "platform/web/gl_layer.h"
 #include "platform/web/webgl.h"
+#include <cstdio>
 #include <cstring>
+
+layer_counts call_counts;
 
 enum { most_textures = 4096 };
 static texture_record records[most_textures];
@@ -25,7 +28,10 @@ static unsigned webgl_texture_of(GLuint name) {
     return t.webgl;
 }
 
-void bind_webgl_texture(GLuint name) { emscripten_glBindTexture(GL_TEXTURE_2D, webgl_texture_of(name)); }
+void bind_webgl_texture(GLuint name) {
+    emscripten_glBindTexture(GL_TEXTURE_2D, webgl_texture_of(name));
+    count_call(&layer_counts::textures);
+}
 
 // GL_CLAMP is WebGL's edge clamp plus the border the fragment stage blends in. Minifying
 // filters that want mipmaps leave the texture incomplete, as in GL (the draw is untextured).
@@ -77,6 +83,13 @@ bool start_gl_layer(int width, int height) {
 
 // The frame scaled into the canvas (its default framebuffer) of the given size.
 void present_gl_frame(int x, int y, int width, int height) {
+    if (layer_switched(switch_count)) {
+        const layer_counts &c = call_counts;
+        printf("layer calls: draws %u vertices %u uniforms %u uploads %u states %u programs %u textures %u flushes %u\n",
+               c.draws, c.vertices, c.uniforms, c.uploads, c.states, c.programs, c.textures, c.flushes);
+        call_counts = {};
+    }
+    if (layer_switched(switch_no_present)) return;
     emscripten_glBindFramebuffer(GL_READ_FRAMEBUFFER_WEBGL, frame_fbo);
     emscripten_glBindFramebuffer(GL_DRAW_FRAMEBUFFER_WEBGL, 0);
     emscripten_glDisable(GL_SCISSOR_TEST);
