@@ -63,8 +63,9 @@ struct array_pointer { bool enabled; int size; GLenum type; int stride; const vo
 struct client_state { array_pointer vertex, normal, color; int pack_alignment, unpack_alignment; };
 extern client_state gl_client;
 
-// A draw of vertices in the given primitive (GL_POINTS, GL_TRIANGLES or GL_POLYGON); the
-// vertices are the caller's and stay so. Attributes flagged in from_current (a display list's
+// A draw of vertices in the given primitive (GL_POINTS, GL_TRIANGLES or GL_POLYGON), made with
+// the state as it is now (merged with the draws before it where it can be); the vertices are
+// the caller's and stay so. Attributes flagged in from_current (a display list's
 // batch, whose arrays did not give them) take the current values at the draw.
 enum current_attribute { current_none = 0, current_color = 1, current_normal = 2, current_tex = 4 };
 void draw_vertices(GLenum mode, const layer_vertex *v, int count, unsigned from_current = current_none);
@@ -77,10 +78,14 @@ void record_op(list_code code, const float *f, int n);
 // A batch of vertices drawn as one call inside a list (glDrawArrays/glDrawElements compiled).
 void record_batch(GLenum mode, std::vector<layer_vertex> &&vertices, unsigned from_current);
 
-// Sets the raster state WebGL holds (blend, depth, cull, scissor, viewport, masks) to the
-// layer's, calling WebGL only for what changed since the last time.
-void apply_raster_state();
-// Forgets what apply_raster_state last set: after a pass of the layer's own (read-backs).
+// Draws are merged: consecutive draws that need the same program, uniforms and raster state
+// (the model-view aside: vertices go to WebGL in eye space) become one WebGL draw, made when
+// a draw needs other state or flush_draws is called. Whatever reads or writes the frame or a
+// texture outside a draw calls flush_draws first: clears, read-backs, copies, texture uploads,
+// parameter changes and deletions, the frame's presentation, glFinish.
+void flush_draws();
+// Forgets the raster state WebGL was last given (blend, depth, cull, scissor, viewport,
+// masks; only changes are sent): after a pass of the layer's own (read-backs).
 void forget_raster_state();
 // The frame the show draws into: a framebuffer of colour and depth textures.
 unsigned frame_framebuffer();

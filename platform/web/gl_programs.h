@@ -17,8 +17,9 @@ enum program_variant : unsigned {
     variant_count = 256
 };
 
+// Uniform locations; -1 where the variant does not read the uniform.
 struct program_uniforms {
-    int model_view, projection, texture_matrix, normal_matrix, normalize, point_size;
+    int projection, texture_matrix, point_size;
     int light_position, light_diffuse, light_ambient, fog_range, fog_color, env_mode;
     int border, texture_size, clamped, sampler, alpha_func, alpha_ref;
 };
