@@ -62,7 +62,8 @@ static void apply_raster_state(const raster_state &r) {
     if (differs(applied.color_mask, r.color_mask))
         emscripten_glColorMask(r.color_mask[0], r.color_mask[1], r.color_mask[2], r.color_mask[3]);
     if (differs(applied.viewport, r.viewport))
-        emscripten_glViewport(r.viewport[0], r.viewport[1], r.viewport[2], r.viewport[3]);
+        emscripten_glViewport(r.viewport[0], r.viewport[1], layer_switched(switch_no_fill) ? 1 : r.viewport[2],
+                              layer_switched(switch_no_fill) ? 1 : r.viewport[3]);
     if (differs(applied.scissor, r.scissor))
         emscripten_glScissor(r.scissor[0], r.scissor[1], r.scissor[2], r.scissor[3]);
     if (differs(applied.depth_range, r.depth_range)) emscripten_glDepthRangef(r.depth_range[0], r.depth_range[1]);
@@ -156,43 +157,54 @@ static void send_uniforms(unsigned variant, const program_uniforms &u, const uni
 
 // --- Assembly --------------------------------------------------------------------------------
 
-// The vertices of the draws merged so far.
+// The vertices of the draws merged so far, each call's once, and the triangles or points they
+// make, as indices into them.
 static std::vector<layer_vertex> batch;
+static std::vector<unsigned> batch_indices;
 
-// Appends the call's triangles (polygons as fans from their first vertex, as GL splits them)
-// or points to the batch. Each triangle's provoking vertex, whose colour flat shading gives
-// the whole triangle (a polygon's first vertex, a separate triangle's last), is put last,
-// where WebGL takes a flat value from; turning the corners round keeps the winding.
-static void assemble(GLenum mode, const layer_vertex *v, int count) {
-    if (mode == GL_POINTS) {
-        batch.insert(batch.end(), v, v + count);
-        return;
-    }
-    auto add = [&](const layer_vertex &a, const layer_vertex &b, const layer_vertex &provoking) {
-        batch.push_back(a);
-        batch.push_back(b);
-        batch.push_back(provoking);
+// Appends a call's vertices to the batch and its triangles (polygons as fans from their first
+// vertex, as GL splits them) or points to the indices; with indices, the call's primitive runs
+// over v[indices[0]], v[indices[1]], ..., else over v in order. Each triangle's provoking
+// vertex, whose colour flat shading gives the whole triangle (a polygon's first vertex, a
+// separate triangle's last), is put last, where WebGL takes a flat value from; turning the
+// corners round keeps the winding.
+static void assemble(GLenum mode, const layer_vertex *v, int vertex_count, const unsigned *indices, int count) {
+    const unsigned base = (unsigned)batch.size();
+    batch.insert(batch.end(), v, v + vertex_count);
+    auto at = [&](int i) { return base + (indices ? indices[i] : (unsigned)i); };
+    std::vector<unsigned> &out = batch_indices;
+    auto add = [&](unsigned a, unsigned b, unsigned provoking) {
+        out.push_back(a);
+        out.push_back(b);
+        out.push_back(provoking);
     };
-    if (mode == GL_POLYGON) {
-        for (int i = 1; i + 1 < count; i++) add(v[i], v[i + 1], v[0]);
+    if (mode == GL_POINTS) {
+        for (int i = 0; i < count; i++) out.push_back(at(i));
+    } else if (mode == GL_POLYGON) {
+        for (int i = 1; i + 1 < count; i++) add(at(i), at(i + 1), at(0));
     } else if (mode == GL_TRIANGLE_FAN) {
-        for (int i = 1; i + 1 < count; i++) add(v[0], v[i], v[i + 1]);
+        for (int i = 1; i + 1 < count; i++) add(at(0), at(i), at(i + 1));
     } else if (mode == GL_QUADS) {
         // Split at the diagonal from the first corner, as the native driver splits them (the
         // other diagonal moves sphere-mapped reflections); under flat shading the first half
-        // carries the fourth corner's colour on its last vertex.
+        // carries the fourth corner's colour on its last vertex, a copy of the third corner.
         for (int i = 0; i + 3 < count; i += 4) {
-            layer_vertex third = v[i + 2];
-            if (gl_state.shade_model == GL_FLAT) memcpy(third.color, v[i + 3].color, sizeof third.color);
-            add(v[i], v[i + 1], third);
-            add(v[i], v[i + 2], v[i + 3]);
+            unsigned third = at(i + 2);
+            if (gl_state.shade_model == GL_FLAT) {
+                layer_vertex copy = batch[third];
+                memcpy(copy.color, batch[at(i + 3)].color, sizeof copy.color);
+                third = (unsigned)batch.size();
+                batch.push_back(copy);
+            }
+            add(at(i), at(i + 1), third);
+            add(at(i), at(i + 2), at(i + 3));
         }
     } else if (mode == GL_TRIANGLE_STRIP) {
         for (int i = 0; i + 2 < count; i++)
-            if (i % 2 == 0) add(v[i], v[i + 1], v[i + 2]);
-            else add(v[i + 1], v[i], v[i + 2]);
+            if (i % 2 == 0) add(at(i), at(i + 1), at(i + 2));
+            else add(at(i + 1), at(i), at(i + 2));
     } else if (mode == GL_TRIANGLES) {
-        for (int i = 0; i + 2 < count; i += 3) add(v[i], v[i + 1], v[i + 2]);
+        for (int i = 0; i + 2 < count; i += 3) add(at(i), at(i + 1), at(i + 2));
     } else {
         set_error(GL_INVALID_ENUM);
     }
@@ -240,13 +252,16 @@ static void to_eye_space(size_t first, unsigned from_current, bool normals) {
 
 // --- The draw --------------------------------------------------------------------------------
 
-static unsigned vertex_buffer, vertex_array;
+static unsigned vertex_buffer, index_buffer, vertex_array;
 
+// The vertex array, its buffers bound for good (the layer's own passes draw without them).
 static void set_up_buffers() {
     emscripten_glGenVertexArrays(1, &vertex_array);
     emscripten_glBindVertexArray(vertex_array);
     emscripten_glGenBuffers(1, &vertex_buffer);
     emscripten_glBindBuffer(GL_ARRAY_BUFFER_WEBGL, vertex_buffer);
+    emscripten_glGenBuffers(1, &index_buffer);
+    emscripten_glBindBuffer(GL_ELEMENT_ARRAY_BUFFER_WEBGL, index_buffer);
     const int stride = sizeof(layer_vertex);
     emscripten_glEnableVertexAttribArray(attribute_position);
     emscripten_glVertexAttribPointer(attribute_position, 4, GL_FLOAT, 0, stride, (void *)offsetof(layer_vertex, pos));
@@ -292,7 +307,10 @@ struct draw_state {
 static draw_state pending;  // the batch's
 
 void flush_draws() {
-    if (batch.empty()) return;
+    if (batch_indices.empty()) {
+        batch.clear();
+        return;
+    }
     if (!vertex_array) set_up_buffers();
     apply_raster_state(pending.raster);
     send_uniforms(pending.variant, use_program(pending.variant), pending.uniforms);
@@ -301,13 +319,18 @@ void flush_draws() {
     if (!layer_switched(switch_no_uploads)) {
         emscripten_glBufferData(GL_ARRAY_BUFFER_WEBGL, batch.size() * sizeof(layer_vertex), batch.data(),
                                 GL_STREAM_DRAW_WEBGL);
-        count_call(&layer_counts::uploads);
-        if (!layer_switched(switch_no_draws)) emscripten_glDrawArrays(pending.primitive, 0, (int)batch.size());
+        emscripten_glBufferData(GL_ELEMENT_ARRAY_BUFFER_WEBGL, batch_indices.size() * sizeof(unsigned),
+                                batch_indices.data(), GL_STREAM_DRAW_WEBGL);
+        count_call(&layer_counts::uploads, 2);
+        if (!layer_switched(switch_no_draws))
+            emscripten_glDrawElements(pending.primitive, (int)batch_indices.size(), GL_UNSIGNED_INT, nullptr);
     }
     batch.clear();
+    batch_indices.clear();
 }
 
-void draw_vertices(GLenum mode, const layer_vertex *v, int count, unsigned from_current) {
+void draw_vertices(GLenum mode, const layer_vertex *v, int count, unsigned from_current, const unsigned *indices,
+                   int index_count) {
     static draw_state next;
     memset(&next, 0, sizeof next);
     next.primitive = mode == GL_POINTS ? GL_POINTS : GL_TRIANGLES;
@@ -320,7 +343,7 @@ void draw_vertices(GLenum mode, const layer_vertex *v, int count, unsigned from_
         memcpy(&pending, &next, sizeof next);
     }
     size_t first = batch.size();
-    assemble(mode, v, count);
+    assemble(mode, v, count, indices, indices ? index_count : count);
     count_call(&layer_counts::draws);
     count_call(&layer_counts::vertices, (unsigned)(batch.size() - first));
     to_eye_space(first, from_current, next.variant & (variant_lighting | variant_sphere_map));

@@ -65,18 +65,23 @@ extern client_state gl_client;
 
 // A draw of vertices in the given primitive (GL_POINTS, GL_TRIANGLES or GL_POLYGON), made with
 // the state as it is now (merged with the draws before it where it can be); the vertices are
-// the caller's and stay so. Attributes flagged in from_current (a display list's
-// batch, whose arrays did not give them) take the current values at the draw.
+// the caller's and stay so. With indices (index_count of them, each below count), the
+// primitive runs over the vertices they name, in their order. Attributes flagged in
+// from_current (a display list's batch, whose arrays did not give them) take the current
+// values at the draw.
 enum current_attribute { current_none = 0, current_color = 1, current_normal = 2, current_tex = 4 };
-void draw_vertices(GLenum mode, const layer_vertex *v, int count, unsigned from_current = current_none);
+void draw_vertices(GLenum mode, const layer_vertex *v, int count, unsigned from_current = current_none,
+                   const unsigned *indices = nullptr, int index_count = 0);
 // Display lists: true while a list is being compiled (the call is recorded, not run).
 bool recording_list();
 // Records an immediate-mode or matrix call into the list being compiled.
 enum list_code { op_push_matrix, op_pop_matrix, op_translate, op_scale, op_rotate, op_mult_matrix,
                  op_begin, op_end, op_vertex, op_color, op_normal, op_tex_coord, op_batch };
 void record_op(list_code code, const float *f, int n);
-// A batch of vertices drawn as one call inside a list (glDrawArrays/glDrawElements compiled).
-void record_batch(GLenum mode, std::vector<layer_vertex> &&vertices, unsigned from_current);
+// A batch of vertices drawn as one call inside a list (glDrawArrays/glDrawElements compiled),
+// with its indices (none for glDrawArrays).
+void record_batch(GLenum mode, std::vector<layer_vertex> &&vertices, std::vector<unsigned> &&indices,
+                  unsigned from_current);
 
 // Draws are merged: consecutive draws that need the same program, uniforms and raster state
 // (the model-view aside: vertices go to WebGL in eye space) become one WebGL draw, made when
@@ -111,6 +116,7 @@ enum layer_switch : unsigned {
     switch_no_draws = 1u << 10,     // no glDrawArrays (the vertices still uploaded)
     switch_no_uploads = 1u << 11,   // no vertex uploads and no draws
     switch_no_present = 1u << 12,   // no scaling of the frame into the canvas
+    switch_no_fill = 1u << 13,      // draws into a one-pixel viewport: their vertex work alone
 };
 extern unsigned stages_left_out;
 inline bool layer_switched(unsigned bit) { return (stages_left_out & bit) != 0; }
