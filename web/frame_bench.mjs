@@ -7,7 +7,7 @@
 //                        [--without STAGE,...]
 // --counts adds, per scene, the median per frame of the GL layer's WebGL calls (draws,
 // vertices, uniform calls, vertex uploads, raster-state calls, program switches, texture binds,
-// flushes of merged draws); --off leaves parts of the layer out to time what they cost (the
+// flushes of merged draws, copies from the frame); --off leaves parts of the layer out to time what they cost (the
 // frames are then wrong): uniforms (set only when a program is made current), draws,
 // uploads (and draws), present (the scaling into the canvas), fill (draws into a one-pixel
 // viewport: what is left is their vertex work); --without leaves out stages of the layer's
@@ -34,7 +34,7 @@ for (const name of value('--without', '').split(',').filter(Boolean)) {
   if (!(name in stages)) throw new Error(`--without ${name}: one of ${Object.keys(stages).join(', ')}`);
   switches |= stages[name];
 }
-const count_names = ['draws', 'vertices', 'uniforms', 'uploads', 'states', 'programs', 'textures', 'flushes'];
+const count_names = ['draws', 'vertices', 'uniforms', 'uploads', 'states', 'programs', 'textures', 'flushes', 'copies'];
 
 const show = await open_show(site);
 const rows = await show.page.evaluate((stride, switches, first_scene, last_scene) => {

@@ -121,7 +121,7 @@ enum layer_switch : unsigned {
 extern unsigned stages_left_out;
 inline bool layer_switched(unsigned bit) { return (stages_left_out & bit) != 0; }
 // The calls of the frame so far, when counting.
-struct layer_counts { unsigned draws, vertices, uniforms, uploads, states, programs, textures, flushes; };
+struct layer_counts { unsigned draws, vertices, uniforms, uploads, states, programs, textures, flushes, copies; };
 extern layer_counts call_counts;
 inline void count_call(unsigned layer_counts::*field, unsigned n = 1) {
     if (layer_switched(switch_count)) call_counts.*field += n;

@@ -95,15 +95,18 @@ void present_gl_frame(int x, int y, int width, int height) {
     flush_draws();
     if (layer_switched(switch_count)) {
         const layer_counts &c = call_counts;
-        printf("layer calls: draws %u vertices %u uniforms %u uploads %u states %u programs %u textures %u flushes %u\n",
-               c.draws, c.vertices, c.uniforms, c.uploads, c.states, c.programs, c.textures, c.flushes);
+        printf("layer calls: draws %u vertices %u uniforms %u uploads %u states %u programs %u textures %u flushes %u "
+               "copies %u\n", c.draws, c.vertices, c.uniforms, c.uploads, c.states, c.programs, c.textures, c.flushes,
+               c.copies);
         call_counts = {};
     }
     if (layer_switched(switch_no_present)) return;
     emscripten_glBindFramebuffer(GL_READ_FRAMEBUFFER_WEBGL, frame_fbo);
     emscripten_glBindFramebuffer(GL_DRAW_FRAMEBUFFER_WEBGL, 0);
     emscripten_glDisable(GL_SCISSOR_TEST);
-    emscripten_glBlitFramebuffer(0, 0, frame_w, frame_h, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    // At the frame's own size each pixel is copied: the nearest filter does that more cheaply.
+    GLenum filter = width == frame_w && height == frame_h ? GL_NEAREST : GL_LINEAR;
+    emscripten_glBlitFramebuffer(0, 0, frame_w, frame_h, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT, filter);
     emscripten_glBindFramebuffer(GL_FRAMEBUFFER_WEBGL, frame_fbo);
     forget_raster_state();
 }
@@ -273,6 +276,7 @@ void glCopyTexImage2D(GLenum, GLint level, GLenum internal_format, GLint x, GLin
     t.width = w, t.height = h;
     bind_webgl_texture(gl_state.bound_texture);
     emscripten_glCopyTexImage2D(GL_TEXTURE_2D, 0, internal_format == GL_RGBA ? GL_RGBA : GL_RGB, x, y, w, h, 0);
+    count_call(&layer_counts::copies);
 }
 
 void glGetTexImage(GLenum, GLint level, GLenum format, GLenum, GLvoid *pixels) {
