@@ -1,17 +1,17 @@
 // frame-bench: the web build's frame time per scene in headless Chromium, as scene-bench times
 // the native frames: the show's 60 fps frames (every K-th), each drawn, scaled into the canvas
-// and waited for, per scene the median and worst in ms and the median of the module's own part (its calls,
-// before the wait for the GPU process); and the time from Play to the first
-// frame of the page a viewer opens (#mute: no sound in the measurement).
-//   node frame-bench.mjs [--site DIR] [--stride K] [--plays N] [--scenes A-B] [--counts] [--off PART,...]
-//                        [--without STAGE,...]
-// --counts adds, per scene, the median per frame of the GL layer's WebGL calls (draws,
-// vertices, uniform calls, vertex uploads, raster-state calls, program switches, texture binds,
-// flushes of merged draws, copies from the frame); --off leaves parts of the layer out to time what they cost (the
-// frames are then wrong): uniforms (set only when a program is made current), draws,
-// uploads (and draws), present (the scaling into the canvas), fill (draws into a one-pixel
-// viewport: what is left is their vertex work); --without leaves out stages of the layer's
-// programs as web-render's option does, to time what each costs.
+// and waited for; per scene the median and worst in ms and the median of the module's own part
+// (its calls, before the wait for the GPU process); and the time from Play to the first frame
+// of the page a viewer opens, N loads (#mute: no sound in the measurement; --plays 0: none).
+//   node frame-bench.mjs [--site DIR] [--stride K] [--plays N] [--scenes A-B] [--counts]
+//                        [--off PART,...] [--without STAGE,...]
+// --counts adds, per scene, the median per frame of the GL layer's work: the show's draws and
+// their vertices, and the WebGL calls made for them (uniform calls, buffer uploads, raster-state
+// calls, program switches, texture binds, draws after merging: flushes, copies from the frame).
+// --off leaves parts of the layer out to time what they cost (the frames are then wrong):
+// uniforms (set only when a program is made current), draws, uploads (and draws), present (the
+// scaling into the canvas), fill (draws into a one-pixel viewport: their vertex work is left);
+// --without leaves out stages of the layer's programs as web-render's option does.
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { open_show, serve, launch_chromium } from './web-render.mjs';

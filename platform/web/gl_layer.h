@@ -113,14 +113,15 @@ void forget_current_program();
 enum layer_switch : unsigned {
     switch_count = 1u << 8,         // count the calls, print them per frame
     switch_no_uniforms = 1u << 9,   // set a program's uniforms only when it is made current
-    switch_no_draws = 1u << 10,     // no glDrawArrays (the vertices still uploaded)
-    switch_no_uploads = 1u << 11,   // no vertex uploads and no draws
+    switch_no_draws = 1u << 10,     // no WebGL draws (the vertices still uploaded)
+    switch_no_uploads = 1u << 11,   // no vertex and index uploads and no draws
     switch_no_present = 1u << 12,   // no scaling of the frame into the canvas
     switch_no_fill = 1u << 13,      // draws into a one-pixel viewport: their vertex work alone
 };
 extern unsigned stages_left_out;
 inline bool layer_switched(unsigned bit) { return (stages_left_out & bit) != 0; }
-// The calls of the frame so far, when counting.
+// The frame's work so far, when counting: the show's draws and their vertices, then the WebGL
+// calls made for them (flushes are the WebGL draws of merged draws; copies from the frame).
 struct layer_counts { unsigned draws, vertices, uniforms, uploads, states, programs, textures, flushes, copies; };
 extern layer_counts call_counts;
 inline void count_call(unsigned layer_counts::*field, unsigned n = 1) {
