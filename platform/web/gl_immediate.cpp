@@ -18,7 +18,7 @@ static layer_vertex vertex_at(float x, float y, float z, float w) {
 // --- Display lists ---------------------------------------------------------------------------
 
 struct list_op { list_code code; float f[16]; int batch; };
-struct batch { GLenum mode; std::vector<layer_vertex> vertices; unsigned from_current; };
+struct batch { GLenum mode; std::vector<layer_vertex> vertices; std::vector<unsigned> indices; unsigned from_current; };
 struct display_list { std::vector<list_op> ops; };
 static std::vector<display_list> lists;
 static std::vector<batch> batches;
@@ -32,8 +32,9 @@ void record_op(list_code code, const float *f, int n) {
     lists[compiling].ops.push_back(op);
 }
 
-void record_batch(GLenum mode, std::vector<layer_vertex> &&vertices, unsigned from_current) {
-    batches.push_back({mode, std::move(vertices), from_current});
+void record_batch(GLenum mode, std::vector<layer_vertex> &&vertices, std::vector<unsigned> &&indices,
+                  unsigned from_current) {
+    batches.push_back({mode, std::move(vertices), std::move(indices), from_current});
     list_op op = {op_batch, {}, (int)batches.size() - 1};
     lists[compiling].ops.push_back(op);
 }
@@ -75,7 +76,9 @@ void glCallList(GLuint list) {
         case op_tex_coord: glTexCoord2f(f[0], f[1]); break;
         case op_batch: {
             const batch &b = batches[op.batch];
-            draw_vertices(b.mode, b.vertices.data(), (int)b.vertices.size(), b.from_current);
+            const unsigned *indices = b.indices.empty() ? nullptr : b.indices.data();
+            draw_vertices(b.mode, b.vertices.data(), (int)b.vertices.size(), b.from_current, indices,
+                          (int)b.indices.size());
             break;
         }
         }
@@ -172,35 +175,46 @@ static layer_vertex array_vertex(int i) {
 }
 
 static std::vector<layer_vertex> gathered;
+static std::vector<unsigned> gathered_indices;
 
-// In a list the attributes no array gives are not the list's: they are the current ones
-// wherever the list is called.
-static void draw_gathered(GLenum mode) {
+// The gathered vertices drawn, through gathered_indices when indexed. In a list the
+// attributes no array gives are not the list's: they are the current ones wherever the list
+// is called.
+static void draw_gathered(GLenum mode, bool indexed) {
     if (recording_list()) {
         unsigned from_current = current_tex | (gl_client.color.enabled ? 0 : current_color) |
                                 (gl_client.normal.enabled ? 0 : current_normal);
-        return record_batch(mode, std::vector<layer_vertex>(gathered), from_current);
+        return record_batch(mode, std::vector<layer_vertex>(gathered),
+                            indexed ? std::vector<unsigned>(gathered_indices) : std::vector<unsigned>(), from_current);
     }
-    draw_vertices(mode, gathered.data(), (int)gathered.size());
+    if (indexed)
+        draw_vertices(mode, gathered.data(), (int)gathered.size(), current_none, gathered_indices.data(),
+                      (int)gathered_indices.size());
+    else draw_vertices(mode, gathered.data(), (int)gathered.size());
 }
 
 void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
     if (!gl_client.vertex.enabled) return;
     gathered.clear();
     for (int i = 0; i < count; i++) gathered.push_back(array_vertex(first + i));
-    draw_gathered(mode);
+    draw_gathered(mode, false);
 }
 
+// The vertices of the indices' range gathered once each, the indices kept (from the range's
+// first): a mesh's vertex is carried to eye space and drawn once, not once per triangle.
 void glDrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid *indices) {
-    if (!gl_client.vertex.enabled) return;
+    if (!gl_client.vertex.enabled || count <= 0) return;
+    gathered_indices.clear();
+    for (int i = 0; i < count; i++)
+        gathered_indices.push_back(type == GL_UNSIGNED_INT     ? ((const GLuint *)indices)[i]
+                                   : type == GL_UNSIGNED_SHORT ? ((const GLushort *)indices)[i]
+                                                               : ((const GLubyte *)indices)[i]);
+    unsigned low = gathered_indices[0], high = low;
+    for (unsigned k : gathered_indices) low = k < low ? k : low, high = k > high ? k : high;
     gathered.clear();
-    for (int i = 0; i < count; i++) {
-        int k = type == GL_UNSIGNED_INT     ? (int)((const GLuint *)indices)[i]
-              : type == GL_UNSIGNED_SHORT ? (int)((const GLushort *)indices)[i]
-                                          : (int)((const GLubyte *)indices)[i];
-        gathered.push_back(array_vertex(k));
-    }
-    draw_gathered(mode);
+    for (unsigned k = low; k <= high; k++) gathered.push_back(array_vertex((int)k));
+    for (unsigned &k : gathered_indices) k -= low;
+    draw_gathered(mode, true);
 }
 
 }  // extern "C"

@@ -11,13 +11,11 @@
 #include <string>
 
 static const char vertex_source[] = R"(
-in vec4 a_position;
+in vec4 a_position;  // in eye space: the layer applies the model-view (gl_draw.cpp)
 in vec4 a_color;
-in vec3 a_normal;
+in vec3 a_normal;    // in eye space, normalized under GL_NORMALIZE
 in vec2 a_tex;
-uniform mat4 u_model_view, u_projection, u_texture_matrix;
-uniform mat3 u_normal_matrix;
-uniform bool u_normalize;
+uniform mat4 u_projection, u_texture_matrix;
 uniform float u_point_size;
 uniform vec4 u_light_position;
 uniform vec3 u_light_diffuse, u_light_ambient;
@@ -25,11 +23,10 @@ FLAT out vec4 v_color;
 out vec4 v_tex;
 out float v_eye_distance;
 void main() {
-    vec4 eye = u_model_view * a_position;
+    vec4 eye = a_position;
     gl_Position = u_projection * eye;
     gl_PointSize = u_point_size;
-    vec3 n = u_normal_matrix * a_normal;
-    if (u_normalize) n = normalize(n);
+    vec3 n = a_normal;
 #ifdef LIGHTING
     vec3 to_light = u_light_position.w == 0.0 ? u_light_position.xyz
                                              : u_light_position.xyz - eye.xyz / eye.w;
@@ -158,8 +155,8 @@ static program_entry build(unsigned variant) {
         fprintf(stderr, "web layer: program %u does not link: %s\n", variant, log);
     }
     auto at = [program](const char *name) { return emscripten_glGetUniformLocation(program, name); };
-    program_uniforms u = {at("u_model_view"), at("u_projection"), at("u_texture_matrix"), at("u_normal_matrix"),
-                          at("u_normalize"), at("u_point_size"), at("u_light_position"), at("u_light_diffuse"),
+    program_uniforms u = {at("u_projection"), at("u_texture_matrix"), at("u_point_size"),
+                          at("u_light_position"), at("u_light_diffuse"),
                           at("u_light_ambient"), at("u_fog_range"), at("u_fog_color"), at("u_env_mode"),
                           at("u_border"), at("u_texture_size"), at("u_clamped"), at("u_sampler"),
                           at("u_alpha_func"), at("u_alpha_ref")};
@@ -174,6 +171,7 @@ const program_uniforms &use_program(unsigned variant) {
     if (current_program != e.program) {
         emscripten_glUseProgram(e.program);
         current_program = e.program;
+        count_call(&layer_counts::programs);
     }
     return e.uniforms;
 }

@@ -17,14 +17,17 @@ enum program_variant : unsigned {
     variant_count = 256
 };
 
+// Uniform locations; -1 where the variant does not read the uniform.
 struct program_uniforms {
-    int model_view, projection, texture_matrix, normal_matrix, normalize, point_size;
+    int projection, texture_matrix, point_size;
     int light_position, light_diffuse, light_ambient, fog_range, fog_color, env_mode;
     int border, texture_size, clamped, sampler, alpha_func, alpha_ref;
 };
 
 // Stages (variant bits) every draw goes without: for seeing what a stage adds to a frame, and
 // for checking that the comparison with native frames notices a stage missing. Normally 0.
+// The bits above the stages switch parts of the layer for timing where a frame's time goes
+// (the pictures are then wrong): see layer_switch in gl_layer.h.
 extern unsigned stages_left_out;
 
 // Makes the variant's program current (compiling it on first use); returns its uniforms.

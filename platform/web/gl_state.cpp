@@ -373,6 +373,7 @@ void glPopAttrib() {
         memcpy(s.scissor, o.scissor, sizeof s.scissor);
     }
     if (m & GL_TEXTURE_BIT) {
+        flush_draws();  // the texture's parameters go to WebGL now
         s.texture_2d = o.texture_2d, s.gen_s = o.gen_s, s.gen_t = o.gen_t;
         s.gen_mode_s = o.gen_mode_s, s.gen_mode_t = o.gen_mode_t, s.env_mode = o.env_mode;
         texture_record &t = texture_of(a.texture);

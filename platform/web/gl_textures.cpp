@@ -3,7 +3,10 @@
 // be read back through a pass that writes it out as colour (WebGL reads no depth).
 #include "platform/web/gl_layer.h"
 #include "platform/web/webgl.h"
+#include <cstdio>
 #include <cstring>
+
+layer_counts call_counts;
 
 enum { most_textures = 4096 };
 static texture_record records[most_textures];
@@ -15,24 +18,36 @@ texture_record &texture_of(GLuint name) {
     return records[name];
 }
 
+// The WebGL texture bound to unit 0: binding it again is left out.
+static unsigned bound_webgl;
+static void bind(unsigned webgl) {
+    emscripten_glBindTexture(GL_TEXTURE_2D, webgl);
+    bound_webgl = webgl;
+}
+
 static unsigned webgl_texture_of(GLuint name) {
     texture_record &t = texture_of(name);
     if (!t.webgl) {
         emscripten_glGenTextures(1, &t.webgl);
-        emscripten_glBindTexture(GL_TEXTURE_2D, t.webgl);
+        bind(t.webgl);
         apply_texture_parameters(name);
     }
     return t.webgl;
 }
 
-void bind_webgl_texture(GLuint name) { emscripten_glBindTexture(GL_TEXTURE_2D, webgl_texture_of(name)); }
+void bind_webgl_texture(GLuint name) {
+    unsigned t = webgl_texture_of(name);
+    if (t == bound_webgl) return;
+    bind(t);
+    count_call(&layer_counts::textures);
+}
 
 // GL_CLAMP is WebGL's edge clamp plus the border the fragment stage blends in. Minifying
 // filters that want mipmaps leave the texture incomplete, as in GL (the draw is untextured).
 void apply_texture_parameters(GLuint name) {
     texture_record &t = texture_of(name);
     if (!t.webgl) return;
-    emscripten_glBindTexture(GL_TEXTURE_2D, t.webgl);
+    bind(t.webgl);
     auto wrap = [](GLint w) { return w == GL_REPEAT ? GL_REPEAT : GL_CLAMP_TO_EDGE; };
     emscripten_glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap(t.wrap_s));
     emscripten_glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap(t.wrap_t));
@@ -52,7 +67,7 @@ unsigned frame_depth_texture() { return frame_depth; }
 static unsigned make_texture(int internal, int w, int h, GLenum format, GLenum type) {
     unsigned t;
     emscripten_glGenTextures(1, &t);
-    emscripten_glBindTexture(GL_TEXTURE_2D, t);
+    bind(t);
     emscripten_glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     emscripten_glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     emscripten_glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, type, nullptr);
@@ -77,10 +92,21 @@ bool start_gl_layer(int width, int height) {
 
 // The frame scaled into the canvas (its default framebuffer) of the given size.
 void present_gl_frame(int x, int y, int width, int height) {
+    flush_draws();
+    if (layer_switched(switch_count)) {
+        const layer_counts &c = call_counts;
+        printf("layer calls: draws %u vertices %u uniforms %u uploads %u states %u programs %u textures %u flushes %u "
+               "copies %u\n", c.draws, c.vertices, c.uniforms, c.uploads, c.states, c.programs, c.textures, c.flushes,
+               c.copies);
+        call_counts = {};
+    }
+    if (layer_switched(switch_no_present)) return;
     emscripten_glBindFramebuffer(GL_READ_FRAMEBUFFER_WEBGL, frame_fbo);
     emscripten_glBindFramebuffer(GL_DRAW_FRAMEBUFFER_WEBGL, 0);
     emscripten_glDisable(GL_SCISSOR_TEST);
-    emscripten_glBlitFramebuffer(0, 0, frame_w, frame_h, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    // At the frame's own size each pixel is copied: the nearest filter does that more cheaply.
+    GLenum filter = width == frame_w && height == frame_h ? GL_NEAREST : GL_LINEAR;
+    emscripten_glBlitFramebuffer(0, 0, frame_w, frame_h, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT, filter);
     emscripten_glBindFramebuffer(GL_FRAMEBUFFER_WEBGL, frame_fbo);
     forget_raster_state();
 }
@@ -140,7 +166,7 @@ static void read_depth(int x, int y, int w, int h, float *out) {
     emscripten_glViewport(0, 0, w, h);
     emscripten_glUseProgram(depth_program);
     emscripten_glUniform2i(depth_offset_uniform, x, y);
-    emscripten_glBindTexture(GL_TEXTURE_2D, frame_depth);
+    bind(frame_depth);
     emscripten_glDrawArrays(GL_TRIANGLES, 0, 3);
     rgba.resize((size_t)w * h * 4);
     emscripten_glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
@@ -166,6 +192,8 @@ void glGenTextures(GLsizei n, GLuint *names) {
 void glDeleteTextures(GLsizei n, const GLuint *names) {
     for (int i = 0; i < n; i++) {
         texture_record &t = texture_of(names[i]);
+        if (t.webgl) flush_draws();
+        if (t.webgl == bound_webgl) bound_webgl = 0;
         if (t.webgl) emscripten_glDeleteTextures(1, &t.webgl);
         t = texture_record();
     }
@@ -174,6 +202,7 @@ void glDeleteTextures(GLsizei n, const GLuint *names) {
 void glBindTexture(GLenum, GLuint name) { gl_state.bound_texture = name; }
 
 void glTexParameteri(GLenum, GLenum pname, GLint param) {
+    flush_draws();
     texture_record &t = texture_of(gl_state.bound_texture);
     switch (pname) {
     case GL_TEXTURE_MIN_FILTER: t.min_filter = param; break;
@@ -220,6 +249,7 @@ void glGetTexLevelParameteriv(GLenum, GLint level, GLenum pname, GLint *p) {
 void glTexImage2D(GLenum, GLint level, GLint, GLsizei w, GLsizei h, GLint, GLenum format, GLenum type,
                   const GLvoid *pixels) {
     if (level != 0 || type != GL_UNSIGNED_BYTE) return set_error(GL_INVALID_ENUM);
+    flush_draws();
     texture_record &t = texture_of(gl_state.bound_texture);
     t.width = w, t.height = h;
     rgba.assign((size_t)w * h * 4, 0);
@@ -241,15 +271,18 @@ void glTexImage2D(GLenum, GLint level, GLint, GLsizei w, GLsizei h, GLint, GLenu
 
 void glCopyTexImage2D(GLenum, GLint level, GLenum internal_format, GLint x, GLint y, GLsizei w, GLsizei h, GLint) {
     if (level != 0) return set_error(GL_INVALID_VALUE);
+    flush_draws();
     texture_record &t = texture_of(gl_state.bound_texture);
     t.width = w, t.height = h;
     bind_webgl_texture(gl_state.bound_texture);
     emscripten_glCopyTexImage2D(GL_TEXTURE_2D, 0, internal_format == GL_RGBA ? GL_RGBA : GL_RGB, x, y, w, h, 0);
+    count_call(&layer_counts::copies);
 }
 
 void glGetTexImage(GLenum, GLint level, GLenum format, GLenum, GLvoid *pixels) {
     const texture_record &t = texture_of(gl_state.bound_texture);
     if (level != 0 || !t.webgl || !t.width) return set_error(GL_INVALID_OPERATION);
+    flush_draws();
     emscripten_glBindFramebuffer(GL_FRAMEBUFFER_WEBGL, scratch_fbo);
     emscripten_glFramebufferTexture2D(GL_FRAMEBUFFER_WEBGL, GL_COLOR_ATTACHMENT0_WEBGL, GL_TEXTURE_2D, t.webgl, 0);
     read_rgba(0, 0, t.width, t.height, format, (unsigned char *)pixels);
@@ -257,6 +290,7 @@ void glGetTexImage(GLenum, GLint level, GLenum format, GLenum, GLvoid *pixels) {
 }
 
 void glReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, GLvoid *pixels) {
+    flush_draws();
     if (format == GL_DEPTH_COMPONENT && type == GL_FLOAT) return read_depth(x, y, w, h, (float *)pixels);
     if ((format != GL_RGB && format != GL_RGBA) || type != GL_UNSIGNED_BYTE) return set_error(GL_INVALID_ENUM);
     read_rgba(x, y, w, h, format, (unsigned char *)pixels);
@@ -270,4 +304,7 @@ int webgl_max_texture_size() {
     return size;
 }
 
-void webgl_finish() { emscripten_glFinish(); }
+void webgl_finish() {
+    flush_draws();
+    emscripten_glFinish();
+}

@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #define GL_ARRAY_BUFFER_WEBGL 0x8892
+#define GL_ELEMENT_ARRAY_BUFFER_WEBGL 0x8893
 #define GL_STREAM_DRAW_WEBGL 0x88E0
 #define GL_FRAGMENT_SHADER_WEBGL 0x8B30
 #define GL_VERTEX_SHADER_WEBGL 0x8B31
@@ -42,6 +43,7 @@ void emscripten_glEnableVertexAttribArray(GLuint index);
 void emscripten_glVertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
                                       const void *pointer);
 void emscripten_glDrawArrays(GLenum mode, GLint first, GLsizei count);
+void emscripten_glDrawElements(GLenum mode, GLsizei count, GLenum type, const void *offset);
 
 GLuint emscripten_glCreateShader(GLenum kind);
 void emscripten_glShaderSource(GLuint shader, GLsizei count, const char *const *text, const GLint *length);
