@@ -4,7 +4,9 @@
 // (its calls, before the wait for the GPU process); and the time from Play to the first frame
 // of the page a viewer opens, N loads (#mute: no sound in the measurement; --plays 0: none).
 //   node frame-bench.mjs [--site DIR] [--stride K] [--plays N] [--scenes A-B] [--counts]
-//                        [--off PART,...] [--without STAGE,...]
+//                        [--off PART,...] [--without STAGE,...] [--gl swiftshader|system]
+// --gl system draws on the machine's own OpenGL (through EGL) in place of SwiftShader: on a
+// machine with no GPU, Mesa's llvmpipe, the renderer the native build's frames are timed on.
 // --counts adds, per scene, the median per frame of the GL layer's work: the show's draws and
 // their vertices, and the WebGL calls made for them (uniform calls, buffer uploads, raster-state
 // calls, program switches, texture binds, draws after merging: flushes, copies from the frame).
@@ -21,6 +23,8 @@ const value = (name, fallback) => (args.includes(name) ? args[args.indexOf(name)
 const site = value('--site', join(dirname(fileURLToPath(import.meta.url)), 'site'));
 const stride = Number(value('--stride', 4)), plays = Number(value('--plays', 3));
 const [first_scene, last_scene] = value('--scenes', '1-99').split('-').map(Number);
+const gl = value('--gl', 'swiftshader');
+if (!['swiftshader', 'system'].includes(gl)) throw new Error(`--gl ${gl}: swiftshader or system`);
 // The layer's switches above its stages (platform/web/gl_layer.h's layer_switch).
 const parts = { count: 1 << 8, uniforms: 1 << 9, draws: 1 << 10, uploads: 1 << 11, present: 1 << 12, fill: 1 << 13 };
 let switches = args.includes('--counts') ? parts.count : 0;
@@ -36,7 +40,7 @@ for (const name of value('--without', '').split(',').filter(Boolean)) {
 }
 const count_names = ['draws', 'vertices', 'uniforms', 'uploads', 'states', 'programs', 'textures', 'flushes', 'copies'];
 
-const show = await open_show(site);
+const show = await open_show(site, gl);
 const rows = await show.page.evaluate((stride, switches, first_scene, last_scene) => {
   const out = [];
   let counts = [];
@@ -78,7 +82,7 @@ if (!plays) process.exit(0);
 
 // Play to first frame: the page loaded, Play clicked, the clock's first frame.
 const server = await serve(site);
-const browser = await launch_chromium();
+const browser = await launch_chromium([], true, gl);
 const firsts = [];
 for (let i = 0; i < plays; i++) {
   const page = await browser.newPage();

@@ -131,15 +131,19 @@ export function serve(site, port = 0) {
 // Chromium without a display: WebGL 2 on SwiftShader, the same on every machine; args added.
 // headless false: a window on the display DISPLAY names, with the same renderer, its page at
 // the window's size, without the bar that says it is automated (it would push the page down),
-// and left to the caller to close on SIGINT and SIGTERM.
-export function launch_chromium(args = [], headless = true) {
+// and left to the caller to close on SIGINT and SIGTERM. gl 'system': WebGL 2 on the machine's
+// own OpenGL through EGL instead (here Mesa's llvmpipe, the native build's renderer, which
+// Chromium would otherwise pass over for SwiftShader as a software driver).
+const gl_flags = { swiftshader: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+                   system: ['--use-angle=gl-egl', '--ignore-gpu-blocklist'] };
+export function launch_chromium(args = [], headless = true, gl = 'swiftshader') {
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless,
     ...(headless ? {} : { defaultViewport: null, ignoreDefaultArgs: ['--enable-automation'],
                             handleSIGINT: false, handleSIGTERM: false }),
     protocolTimeout: 3600 * 1000,  // a long range of frames is one call into the page
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-dev-shm-usage',
+    args: ['--no-sandbox', ...gl_flags[gl], '--disable-dev-shm-usage',
            '--window-size=640,480', ...args],
   });
 }
@@ -154,9 +158,9 @@ export async function page_with_errors(browser) {
 }
 
 // The site's page opened to draw frames on request (index.html?still), its module started.
-export async function open_show(site) {
+export async function open_show(site, gl = 'swiftshader') {
   const server = await serve(site);
-  const browser = await launch_chromium();
+  const browser = await launch_chromium([], true, gl);
   const { page, errors } = await page_with_errors(browser);
   // A loaded machine can take minutes to start the module: no time limit on the page's load.
   await page.goto(`http://127.0.0.1:${server.address().port}/index.html?still`, { timeout: 0 });
