@@ -16,7 +16,7 @@
 // --without leaves out stages of the layer's programs as web-render's option does.
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { open_show, serve, launch_chromium } from './web-render.mjs';
+import { open_show, serve, launch_chromium, stages } from './web-render.mjs';
 
 const args = process.argv.slice(2);
 const value = (name, fallback) => (args.includes(name) ? args[args.indexOf(name) + 1] : fallback);
@@ -33,7 +33,6 @@ for (const name of value('--off', '').split(',').filter(Boolean)) {
   switches |= parts[name];
 }
 // --without STAGE,...: the layer's stages left out, as web-render's option.
-const stages = { texture: 1, sphere_map: 2, lighting: 4, fog: 8, round_points: 16, border: 32, flat: 64, alpha_test: 128 };
 for (const name of value('--without', '').split(',').filter(Boolean)) {
   if (!(name in stages)) throw new Error(`--without ${name}: one of ${Object.keys(stages).join(', ')}`);
   switches |= stages[name];

@@ -95,28 +95,22 @@ function web_audio_music(buffer, audio_offset) {
 // animation frames after it. The time from a frame's clock read to the animation frame that
 // finds its fence passed is that frame's lead: one frame where the GPU keeps up, two or three
 // where the browser's GPU process runs behind (software GL), which a lead of one frame would
-// leave late. Without fences (no context) the lead is one frame.
+// leave late.
 function frame_fences(canvas) {
   const gl = canvas.getContext('webgl2');  // the module's own context
   const most_pending = 32;                  // a fence never passed (a lost context) is let go
   const pending = [];
   const forget = (fence) => gl.deleteSync(fence.sync);
-  let last_read = 0;
   return {
     // A frame drawn from the clock read at read_ms (performance.now()).
     drawn(read_ms) {
-      last_read = read_ms;
-      const sync = gl && gl.fenceSync(gl.SYNC_GPU_COMMANDS_COMPLETE, 0);
-      if (!sync) return;
+      const sync = gl.fenceSync(gl.SYNC_GPU_COMMANDS_COMPLETE, 0);
+      if (!sync) return;  // a lost context
       pending.push({ sync, read_ms });
       if (pending.length > most_pending) forget(pending.shift());
     },
     // The leads of the frames found done by now_ms, to note(seconds), oldest first.
     done(now_ms, note) {
-      if (!gl) {
-        if (last_read) note((now_ms - last_read) / 1000);
-        return;
-      }
       while (pending.length && gl.getSyncParameter(pending[0].sync, gl.SYNC_STATUS) === gl.SIGNALED) {
         const fence = pending.shift();
         forget(fence);
@@ -127,7 +121,6 @@ function frame_fences(canvas) {
     restart() {
       pending.forEach(forget);
       pending.length = 0;
-      last_read = 0;
     },
   };
 }

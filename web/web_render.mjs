@@ -21,7 +21,7 @@ import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 // The layer's stages by name, as platform/web/gl_programs.h numbers them.
-const stages = { texture: 1, sphere_map: 2, lighting: 4, fog: 8, round_points: 16, border: 32, flat: 64, alpha_test: 128 };
+export const stages = { texture: 1, sphere_map: 2, lighting: 4, fog: 8, round_points: 16, border: 32, flat: 64, alpha_test: 128 };
 
 const usage = `usage: node web-render.mjs [--site DIR] [--without STAGE,...] --time T --out FILE.png [--time T --out FILE.png ...]
        node web-render.mjs [--site DIR] --hashes FILE.txt (--time T ... | --from T0 --to T1)

@@ -35,20 +35,18 @@ static bool applied_valid;
 
 void forget_raster_state() { applied_valid = false; }
 
-static void set_cap(GLenum cap, bool on, bool &was) {
-    if (applied_valid && was == on) return;
-    was = on;
-    count_call(&layer_counts::states);
-    if (on) emscripten_glEnable(cap);
-    else emscripten_glDisable(cap);
-}
-
 // Whether field differs from what WebGL has (or WebGL's is unknown); takes the new value.
 template <class T> static bool differs(T &applied_field, const T &field) {
     if (applied_valid && memcmp(&applied_field, &field, sizeof field) == 0) return false;
     memcpy(&applied_field, &field, sizeof field);
     count_call(&layer_counts::states);
     return true;
+}
+
+static void set_cap(GLenum cap, bool on, bool &was) {
+    if (!differs(was, on)) return;
+    if (on) emscripten_glEnable(cap);
+    else emscripten_glDisable(cap);
 }
 
 static void apply_raster_state(const raster_state &r) {

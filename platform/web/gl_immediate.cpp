@@ -187,10 +187,8 @@ static void draw_gathered(GLenum mode, bool indexed) {
         return record_batch(mode, std::vector<layer_vertex>(gathered),
                             indexed ? std::vector<unsigned>(gathered_indices) : std::vector<unsigned>(), from_current);
     }
-    if (indexed)
-        draw_vertices(mode, gathered.data(), (int)gathered.size(), current_none, gathered_indices.data(),
-                      (int)gathered_indices.size());
-    else draw_vertices(mode, gathered.data(), (int)gathered.size());
+    draw_vertices(mode, gathered.data(), (int)gathered.size(), current_none,
+                  indexed ? gathered_indices.data() : nullptr, indexed ? (int)gathered_indices.size() : 0);
 }
 
 void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
